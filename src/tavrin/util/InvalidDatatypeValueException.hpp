@@ -1,0 +1,8 @@
+#ifndef TAVRIN_UTIL_INVALIDDATATYPEVALUEEXCEPTION_HPP
+#define TAVRIN_UTIL_INVALIDDATATYPEVALUEEXCEPTION_HPP
+
+#include <tavrin/util/XMLException.hpp>
+
+TAVRIN_DECLARE_EXCEPTION(InvalidDatatypeValueException)
+
+#endif

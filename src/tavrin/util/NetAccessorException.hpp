@@ -1,0 +1,8 @@
+#ifndef TAVRIN_UTIL_NETACCESSOREXCEPTION_HPP
+#define TAVRIN_UTIL_NETACCESSOREXCEPTION_HPP
+
+#include <tavrin/util/XMLException.hpp>
+
+TAVRIN_DECLARE_EXCEPTION(NetAccessorException)
+
+#endif

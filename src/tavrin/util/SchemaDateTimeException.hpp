@@ -1,0 +1,8 @@
+#ifndef TAVRIN_UTIL_SCHEMADATETIMEEXCEPTION_HPP
+#define TAVRIN_UTIL_SCHEMADATETIMEEXCEPTION_HPP
+
+#include <tavrin/util/XMLException.hpp>
+
+TAVRIN_DECLARE_EXCEPTION(SchemaDateTimeException)
+
+#endif

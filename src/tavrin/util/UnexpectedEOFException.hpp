@@ -1,0 +1,8 @@
+#ifndef TAVRIN_UTIL_UNEXPECTEDEOFEXCEPTION_HPP
+#define TAVRIN_UTIL_UNEXPECTEDEOFEXCEPTION_HPP
+
+#include <tavrin/util/XMLException.hpp>
+
+TAVRIN_DECLARE_EXCEPTION(UnexpectedEOFException)
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef TAVRIN_UTIL_XMLPLATFORMUTILSEXCEPTION_HPP
+#define TAVRIN_UTIL_XMLPLATFORMUTILSEXCEPTION_HPP
+
+#include <tavrin/util/XMLException.hpp>
+
+TAVRIN_DECLARE_EXCEPTION(XMLPlatformUtilsException)
+
+#endif
