@@ -6,6 +6,8 @@
 #include <tavrin/util/IllegalArgumentException.hpp>
 #include <tavrin/util/NumberFormatException.hpp>
 #include <tavrin/util/RuntimeException.hpp>
+#include <tavrin/util/RefArrayVectorOf.hpp>
+#include <tavrin/util/XMLChar1_0.hpp>
 
 #include <climits>
 #include <cstring>
@@ -18,10 +20,9 @@ XMLLCPTranscoder* XMLString::gTranscoder = nullptr;
 
 namespace {
 
-// XML whitespace: tab, LF, CR, space.
-inline bool isWS(const XMLCh c) {
-    return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
-}
+// XML whitespace: tab, LF, CR, space (and NEL, LS once the XML 1.0 table
+// has been switched to recognize them).
+inline bool isWS(const XMLCh c) { return XMLChar1_0::isWhitespace(c); }
 
 // The C library's isspace in the "C" locale.
 inline bool isCSpace(const char c) {
@@ -736,6 +737,44 @@ XMLSize_t XMLString::replaceTokens(XMLCh* const errText, const XMLSize_t maxChar
     errText[out] = 0;
     if (copy != local) manager->deallocate(copy);
     return out;
+}
+
+RefArrayVectorOf<XMLCh>* XMLString::tokenizeString(const XMLCh* const tokenizeSrc,
+                                                    MemoryManager* const manager) {
+    RefArrayVectorOf<XMLCh>* tokens = new (manager) RefArrayVectorOf<XMLCh>(16, true, manager);
+    if (tokenizeSrc == nullptr) return tokens;
+    const XMLCh* p = tokenizeSrc;
+    while (*p) {
+        while (*p && isWS(*p)) ++p;
+        if (*p == 0) break;
+        const XMLCh* start = p;
+        while (*p && !isWS(*p)) ++p;
+        const XMLSize_t n = XMLSize_t(p - start);
+        XMLCh* tok = static_cast<XMLCh*>(manager->allocate((n + 1) * sizeof(XMLCh)));
+        std::memcpy(tok, start, n * sizeof(XMLCh));
+        tok[n] = 0;
+        tokens->addElement(tok);
+    }
+    return tokens;
+}
+
+RefArrayVectorOf<XMLCh>* XMLString::tokenizeString(const XMLCh* const tokenizeSrc, XMLCh delimiter,
+                                                    MemoryManager* const manager) {
+    RefArrayVectorOf<XMLCh>* tokens = new (manager) RefArrayVectorOf<XMLCh>(16, true, manager);
+    if (tokenizeSrc == nullptr) return tokens;
+    const XMLCh* p = tokenizeSrc;
+    while (*p) {
+        while (*p && *p == delimiter) ++p;
+        if (*p == 0) break;
+        const XMLCh* start = p;
+        while (*p && *p != delimiter) ++p;
+        const XMLSize_t n = XMLSize_t(p - start);
+        XMLCh* tok = static_cast<XMLCh*>(manager->allocate((n + 1) * sizeof(XMLCh)));
+        std::memcpy(tok, start, n * sizeof(XMLCh));
+        tok[n] = 0;
+        tokens->addElement(tok);
+    }
+    return tokens;
 }
 
 XMLCh* XMLString::makeUName(const XMLCh* const pszURI, const XMLCh* const pszName) {

@@ -1,0 +1,161 @@
+// XMLUni constants: markup keywords, encoding names, scanner names and the
+// numeric bounds of datatype validation.
+#include <tavrin/util/XMLUni.hpp>
+
+namespace tavrinc_3_3 {
+
+// Markup keywords
+const XMLCh XMLUni::fgAnyString[] = u"ANY";
+const XMLCh XMLUni::fgAttListString[] = u"ATTLIST";
+const XMLCh XMLUni::fgCommentString[] = u"#COMMENT";
+const XMLCh XMLUni::fgCDATAString[] = u"CDATA";
+const XMLCh XMLUni::fgDefaultString[] = u"#DEFAULT";
+const XMLCh XMLUni::fgDocTypeString[] = u"<!DOCTYPE";
+const XMLCh XMLUni::fgCDataStart[] = u"<![CDATA[";
+const XMLCh XMLUni::fgCDataEnd[] = u"]]>";
+const XMLCh XMLUni::fgElemString[] = u"ELEMENT";
+const XMLCh XMLUni::fgEmptyString[] = u"EMPTY";
+const XMLCh XMLUni::fgEncodingString[] = u"encoding";
+const XMLCh XMLUni::fgEntitString[] = u"ENTITY";
+const XMLCh XMLUni::fgEntityString[] = u"ENTITY";
+const XMLCh XMLUni::fgEntitiesString[] = u"ENTITIES";
+const XMLCh XMLUni::fgEnumerationString[] = u"ENUMERATION";
+const XMLCh XMLUni::fgFixedString[] = u"#FIXED";
+const XMLCh XMLUni::fgIDString[] = u"ID";
+const XMLCh XMLUni::fgIDRefString[] = u"IDREF";
+const XMLCh XMLUni::fgIDRefsString[] = u"IDREFS";
+const XMLCh XMLUni::fgImpliedString[] = u"#IMPLIED";
+const XMLCh XMLUni::fgIgnoreString[] = u"IGNORE";
+const XMLCh XMLUni::fgIncludeString[] = u"INCLUDE";
+const XMLCh XMLUni::fgNDATAString[] = u"NDATA";
+const XMLCh XMLUni::fgNmTokenString[] = u"NMTOKEN";
+const XMLCh XMLUni::fgNmTokensString[] = u"NMTOKENS";
+const XMLCh XMLUni::fgNotationString[] = u"NOTATION";
+const XMLCh XMLUni::fgPCDATAString[] = u"#PCDATA";
+const XMLCh XMLUni::fgPubIDString[] = u"PUBLIC";
+const XMLCh XMLUni::fgRequiredString[] = u"#REQUIRED";
+const XMLCh XMLUni::fgStandaloneString[] = u"standalone";
+const XMLCh XMLUni::fgVersion1_0[] = u"1.0";
+const XMLCh XMLUni::fgVersion1_1[] = u"1.1";
+const XMLCh XMLUni::fgSysIDString[] = u"SYSTEM";
+const XMLCh XMLUni::fgVersionString[] = u"version";
+const XMLCh XMLUni::fgXMLString[] = u"xml";
+const XMLCh XMLUni::fgXMLStringSpace[] = u"xml ";
+const XMLCh XMLUni::fgXMLStringHTab[] = u"xml\t";
+const XMLCh XMLUni::fgXMLStringCR[] = u"xml\r";
+const XMLCh XMLUni::fgXMLStringLF[] = u"xml\n";
+const XMLCh XMLUni::fgXMLStringSpaceU[] = u"XML ";
+const XMLCh XMLUni::fgXMLStringHTabU[] = u"XML\t";
+const XMLCh XMLUni::fgXMLStringCRU[] = u"XML\r";
+const XMLCh XMLUni::fgXMLStringLFU[] = u"XML\n";
+const XMLCh XMLUni::fgXMLDeclString[] = u"xml";
+const XMLCh XMLUni::fgXMLDeclStringSpace[] = u"<?xml ";
+const XMLCh XMLUni::fgXMLDeclStringHTab[] = u"<?xml\t";
+const XMLCh XMLUni::fgXMLDeclStringLF[] = u"<?xml\n";
+const XMLCh XMLUni::fgXMLDeclStringCR[] = u"<?xml\r";
+const XMLCh XMLUni::fgXMLDeclStringSpaceU[] = u"<?XML ";
+const XMLCh XMLUni::fgXMLDeclStringHTabU[] = u"<?XML\t";
+const XMLCh XMLUni::fgXMLDeclStringLFU[] = u"<?XML\n";
+const XMLCh XMLUni::fgXMLDeclStringCRU[] = u"<?XML\r";
+const XMLCh XMLUni::fgXMLNSString[] = u"xmlns";
+const XMLCh XMLUni::fgXMLNSColonString[] = u"xmlns:";
+const XMLCh XMLUni::fgXMLNSURIName[] = u"http://www.w3.org/2000/xmlns/";
+const XMLCh XMLUni::fgXMLURIName[] = u"http://www.w3.org/XML/1998/namespace";
+const XMLCh XMLUni::fgYesString[] = u"yes";
+const XMLCh XMLUni::fgNoString[] = u"no";
+const XMLCh XMLUni::fgZeroLenString[] = u"";
+const XMLCh XMLUni::fgNullString[] = u"null";
+const XMLCh XMLUni::fgDTDEntityString[] = u"[dtd]";
+const XMLCh XMLUni::fgAmp[] = u"amp";
+const XMLCh XMLUni::fgLT[] = u"lt";
+const XMLCh XMLUni::fgGT[] = u"gt";
+const XMLCh XMLUni::fgQuot[] = u"quot";
+const XMLCh XMLUni::fgApos[] = u"apos";
+const XMLCh XMLUni::fgLocalHostString[] = u"localhost";
+const XMLCh XMLUni::fgLangString[] = u"lang";
+const XMLCh XMLUni::fgXMLLangString[] = u"xml:lang";
+const XMLCh XMLUni::fgSpaceString[] = u"space";
+const XMLCh XMLUni::fgXMLSpaceString[] = u"xml:space";
+const XMLCh XMLUni::fgDefaultSpaceString[] = u"default";
+const XMLCh XMLUni::fgPreserveString[] = u"preserve";
+const XMLCh XMLUni::fgStringString[] = u"string";
+
+// Encoding names and aliases
+const XMLCh XMLUni::fgXMLChEncodingString[] = u"TAVRIN-XMLCH";
+const XMLCh XMLUni::fgUSASCIIEncodingString[] = u"US-ASCII";
+const XMLCh XMLUni::fgUSASCIIEncodingString2[] = u"USASCII";
+const XMLCh XMLUni::fgUSASCIIEncodingString3[] = u"ASCII";
+const XMLCh XMLUni::fgUSASCIIEncodingString4[] = u"US_ASCII";
+const XMLCh XMLUni::fgUTF8EncodingString[] = u"UTF-8";
+const XMLCh XMLUni::fgUTF8EncodingString2[] = u"UTF8";
+const XMLCh XMLUni::fgISO88591EncodingString[] = u"ISO8859-1";
+const XMLCh XMLUni::fgISO88591EncodingString2[] = u"ISO-8859-1";
+const XMLCh XMLUni::fgISO88591EncodingString3[] = u"ISO_8859-1";
+const XMLCh XMLUni::fgISO88591EncodingString4[] = u"IBM-819";
+const XMLCh XMLUni::fgISO88591EncodingString5[] = u"IBM819";
+const XMLCh XMLUni::fgISO88591EncodingString6[] = u"LATIN1";
+const XMLCh XMLUni::fgISO88591EncodingString7[] = u"LATIN-1";
+const XMLCh XMLUni::fgISO88591EncodingString8[] = u"LATIN_1";
+const XMLCh XMLUni::fgISO88591EncodingString9[] = u"CP819";
+const XMLCh XMLUni::fgISO88591EncodingString10[] = u"CSISOLATIN1";
+const XMLCh XMLUni::fgISO88591EncodingString11[] = u"ISO-IR-100";
+const XMLCh XMLUni::fgISO88591EncodingString12[] = u"L1";
+const XMLCh XMLUni::fgUTF16EncodingString[] = u"UTF-16";
+const XMLCh XMLUni::fgUTF16EncodingString2[] = u"UCS2";
+const XMLCh XMLUni::fgUTF16EncodingString3[] = u"IBM1200";
+const XMLCh XMLUni::fgUTF16EncodingString4[] = u"IBM-1200";
+const XMLCh XMLUni::fgUTF16EncodingString5[] = u"UTF16";
+const XMLCh XMLUni::fgUTF16EncodingString6[] = u"UCS-2";
+const XMLCh XMLUni::fgUTF16EncodingString7[] = u"ISO-10646-UCS-2";
+const XMLCh XMLUni::fgUTF16LEncodingString[] = u"UTF-16 (LE)";
+const XMLCh XMLUni::fgUTF16LEncodingString2[] = u"UTF-16LE";
+const XMLCh XMLUni::fgUTF16BEncodingString[] = u"UTF-16 (BE)";
+const XMLCh XMLUni::fgUTF16BEncodingString2[] = u"UTF-16BE";
+const XMLCh XMLUni::fgUCS4EncodingString[] = u"UCS-4";
+const XMLCh XMLUni::fgUCS4EncodingString2[] = u"UCS4";
+const XMLCh XMLUni::fgUCS4LEncodingString[] = u"UCS-4 (LE)";
+const XMLCh XMLUni::fgUCS4LEncodingString2[] = u"UCS-4LE";
+const XMLCh XMLUni::fgUCS4BEncodingString[] = u"UCS-4 (BE)";
+const XMLCh XMLUni::fgUCS4BEncodingString2[] = u"UCS-4BE";
+const XMLCh XMLUni::fgEBCDICEncodingString[] = u"EBCDIC";
+const XMLCh XMLUni::fgIBM037EncodingString[] = u"EBCDIC-CP-US";
+const XMLCh XMLUni::fgIBM037EncodingString2[] = u"IBM037";
+const XMLCh XMLUni::fgIBM1047EncodingString[] = u"IBM1047";
+const XMLCh XMLUni::fgIBM1047EncodingString2[] = u"IBM-1047";
+const XMLCh XMLUni::fgIBM1140EncodingString[] = u"IBM1140";
+const XMLCh XMLUni::fgIBM1140EncodingString2[] = u"IBM01140";
+const XMLCh XMLUni::fgIBM1140EncodingString3[] = u"CCSID01140";
+const XMLCh XMLUni::fgIBM1140EncodingString4[] = u"CP01140";
+const XMLCh XMLUni::fgWin1252EncodingString[] = u"WINDOWS-1252";
+
+// Scanner names
+const XMLCh XMLUni::fgWFXMLScanner[] = u"WFXMLScanner";
+const XMLCh XMLUni::fgIGXMLScanner[] = u"IGXMLScanner";
+const XMLCh XMLUni::fgSGXMLScanner[] = u"SGXMLScanner";
+const XMLCh XMLUni::fgDGXMLScanner[] = u"DGXMLScanner";
+const XMLCh XMLUni::fgXSAXMLScanner[] = u"XSAXMLScanner";
+
+// Numbers and special values of datatype validation
+const XMLCh XMLUni::fgInfinityString[] = u"INF";
+const XMLCh XMLUni::fgNegINFString[] = u"-INF";
+const XMLCh XMLUni::fgNaNString[] = u"NaN";
+const XMLCh XMLUni::fgPosINFString[] = u"+INF";
+const XMLCh XMLUni::fgIntMaxInc[] = u"2147483647";
+const XMLCh XMLUni::fgIntMinInc[] = u"-2147483648";
+const XMLCh XMLUni::fgLongMaxInc[] = u"9223372036854775807";
+const XMLCh XMLUni::fgLongMinInc[] = u"-9223372036854775808";
+const XMLCh XMLUni::fgShortMaxInc[] = u"32767";
+const XMLCh XMLUni::fgShortMinInc[] = u"-32768";
+const XMLCh XMLUni::fgByteMaxInc[] = u"127";
+const XMLCh XMLUni::fgByteMinInc[] = u"-128";
+const XMLCh XMLUni::fgULongMaxInc[] = u"18446744073709551615";
+const XMLCh XMLUni::fgUIntMaxInc[] = u"4294967295";
+const XMLCh XMLUni::fgUShortMaxInc[] = u"65535";
+const XMLCh XMLUni::fgUByteMaxInc[] = u"255";
+const XMLCh XMLUni::fgValueZero[] = u"0";
+const XMLCh XMLUni::fgNegOne[] = u"-1";
+const XMLCh XMLUni::fgValueOne[] = u"1";
+const XMLCh XMLUni::fgBooleanValueSpace[][8] = {u"false", u"true", u"0", u"1"};
+const XMLSize_t XMLUni::fgBooleanValueSpaceArraySize = 4;
+
+}  // namespace tavrinc_3_3
