@@ -1,0 +1,83 @@
+// SchemaSymbols constants: element and attribute names of schema documents.
+#include <tavrin/util/SchemaSymbols.hpp>
+
+namespace tavrinc_3_3 {
+
+const XMLCh SchemaSymbols::fgELT_ALL[] = u"all";
+const XMLCh SchemaSymbols::fgELT_ANNOTATION[] = u"annotation";
+const XMLCh SchemaSymbols::fgELT_ANY[] = u"any";
+const XMLCh SchemaSymbols::fgELT_ANYATTRIBUTE[] = u"anyAttribute";
+const XMLCh SchemaSymbols::fgELT_APPINFO[] = u"appinfo";
+const XMLCh SchemaSymbols::fgELT_ATTRIBUTE[] = u"attribute";
+const XMLCh SchemaSymbols::fgELT_ATTRIBUTEGROUP[] = u"attributeGroup";
+const XMLCh SchemaSymbols::fgELT_CHOICE[] = u"choice";
+const XMLCh SchemaSymbols::fgELT_COMPLEXTYPE[] = u"complexType";
+const XMLCh SchemaSymbols::fgELT_COMPLEXCONTENT[] = u"complexContent";
+const XMLCh SchemaSymbols::fgELT_DOCUMENTATION[] = u"documentation";
+const XMLCh SchemaSymbols::fgELT_ELEMENT[] = u"element";
+const XMLCh SchemaSymbols::fgELT_ENUMERATION[] = u"enumeration";
+const XMLCh SchemaSymbols::fgELT_EXTENSION[] = u"extension";
+const XMLCh SchemaSymbols::fgELT_FIELD[] = u"field";
+const XMLCh SchemaSymbols::fgELT_FRACTIONDIGITS[] = u"fractionDigits";
+const XMLCh SchemaSymbols::fgELT_GROUP[] = u"group";
+const XMLCh SchemaSymbols::fgELT_IMPORT[] = u"import";
+const XMLCh SchemaSymbols::fgELT_INCLUDE[] = u"include";
+const XMLCh SchemaSymbols::fgELT_KEY[] = u"key";
+const XMLCh SchemaSymbols::fgELT_KEYREF[] = u"keyref";
+const XMLCh SchemaSymbols::fgELT_LENGTH[] = u"length";
+const XMLCh SchemaSymbols::fgELT_LIST[] = u"list";
+const XMLCh SchemaSymbols::fgELT_MAXEXCLUSIVE[] = u"maxExclusive";
+const XMLCh SchemaSymbols::fgELT_MAXINCLUSIVE[] = u"maxInclusive";
+const XMLCh SchemaSymbols::fgELT_MAXLENGTH[] = u"maxLength";
+const XMLCh SchemaSymbols::fgELT_MINEXCLUSIVE[] = u"minExclusive";
+const XMLCh SchemaSymbols::fgELT_MININCLUSIVE[] = u"minInclusive";
+const XMLCh SchemaSymbols::fgELT_MINLENGTH[] = u"minLength";
+const XMLCh SchemaSymbols::fgELT_NOTATION[] = u"notation";
+const XMLCh SchemaSymbols::fgELT_PATTERN[] = u"pattern";
+const XMLCh SchemaSymbols::fgELT_REDEFINE[] = u"redefine";
+const XMLCh SchemaSymbols::fgELT_RESTRICTION[] = u"restriction";
+const XMLCh SchemaSymbols::fgELT_SCHEMA[] = u"schema";
+const XMLCh SchemaSymbols::fgELT_SELECTOR[] = u"selector";
+const XMLCh SchemaSymbols::fgELT_SEQUENCE[] = u"sequence";
+const XMLCh SchemaSymbols::fgELT_SIMPLECONTENT[] = u"simpleContent";
+const XMLCh SchemaSymbols::fgELT_SIMPLETYPE[] = u"simpleType";
+const XMLCh SchemaSymbols::fgELT_TOTALDIGITS[] = u"totalDigits";
+const XMLCh SchemaSymbols::fgELT_UNION[] = u"union";
+const XMLCh SchemaSymbols::fgELT_UNIQUE[] = u"unique";
+const XMLCh SchemaSymbols::fgELT_WHITESPACE[] = u"whiteSpace";
+const XMLCh SchemaSymbols::fgATT_ABSTRACT[] = u"abstract";
+const XMLCh SchemaSymbols::fgATT_ATTRIBUTEFORMDEFAULT[] = u"attributeFormDefault";
+const XMLCh SchemaSymbols::fgATT_BASE[] = u"base";
+const XMLCh SchemaSymbols::fgATT_BLOCK[] = u"block";
+const XMLCh SchemaSymbols::fgATT_BLOCKDEFAULT[] = u"blockDefault";
+const XMLCh SchemaSymbols::fgATT_DEFAULT[] = u"default";
+const XMLCh SchemaSymbols::fgATT_ELEMENTFORMDEFAULT[] = u"elementFormDefault";
+const XMLCh SchemaSymbols::fgATT_FINAL[] = u"final";
+const XMLCh SchemaSymbols::fgATT_FINALDEFAULT[] = u"finalDefault";
+const XMLCh SchemaSymbols::fgATT_FIXED[] = u"fixed";
+const XMLCh SchemaSymbols::fgATT_FORM[] = u"form";
+const XMLCh SchemaSymbols::fgATT_ID[] = u"id";
+const XMLCh SchemaSymbols::fgATT_ITEMTYPE[] = u"itemType";
+const XMLCh SchemaSymbols::fgATT_MAXOCCURS[] = u"maxOccurs";
+const XMLCh SchemaSymbols::fgATT_MEMBERTYPES[] = u"memberTypes";
+const XMLCh SchemaSymbols::fgATT_MINOCCURS[] = u"minOccurs";
+const XMLCh SchemaSymbols::fgATT_MIXED[] = u"mixed";
+const XMLCh SchemaSymbols::fgATT_NAME[] = u"name";
+const XMLCh SchemaSymbols::fgATT_NAMESPACE[] = u"namespace";
+const XMLCh SchemaSymbols::fgATT_NILLABLE[] = u"nillable";
+const XMLCh SchemaSymbols::fgATT_PROCESSCONTENTS[] = u"processContents";
+const XMLCh SchemaSymbols::fgATT_PUBLIC[] = u"public";
+const XMLCh SchemaSymbols::fgATT_REF[] = u"ref";
+const XMLCh SchemaSymbols::fgATT_REFER[] = u"refer";
+const XMLCh SchemaSymbols::fgATT_SCHEMALOCATION[] = u"schemaLocation";
+const XMLCh SchemaSymbols::fgATT_SOURCE[] = u"source";
+const XMLCh SchemaSymbols::fgATT_SUBSTITUTIONGROUP[] = u"substitutionGroup";
+const XMLCh SchemaSymbols::fgATT_SYSTEM[] = u"system";
+const XMLCh SchemaSymbols::fgATT_TARGETNAMESPACE[] = u"targetNamespace";
+const XMLCh SchemaSymbols::fgATT_TYPE[] = u"type";
+const XMLCh SchemaSymbols::fgATT_USE[] = u"use";
+const XMLCh SchemaSymbols::fgATT_VALUE[] = u"value";
+const XMLCh SchemaSymbols::fgATT_VERSION[] = u"version";
+const XMLCh SchemaSymbols::fgATT_XPATH[] = u"xpath";
+
+}  // namespace tavrinc_3_3
