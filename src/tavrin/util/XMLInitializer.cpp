@@ -1,0 +1,166 @@
+#include <tavrin/util/XMLInitializer.hpp>
+#include <tavrin/util/XMLPlatformUtils.hpp>
+#include <tavrin/util/XMLTransService.hpp>
+
+namespace tavrinc_3_3 {
+
+XMLSize_t XMLInitializer::fgInitialDOMHeapAllocSize = 16384;
+XMLSize_t XMLInitializer::fgMaxDOMHeapAllocSize = 524288;
+XMLSize_t XMLInitializer::fgMaxDOMSubAllocationSize = 256;
+
+void XMLInitializer::initializeDOMHeap(XMLSize_t initialHeapAllocSize, XMLSize_t maxHeapAllocSize,
+                                       XMLSize_t maxSubAllocationSize) {
+    fgInitialDOMHeapAllocSize = initialHeapAllocSize;
+    fgMaxDOMHeapAllocSize = maxHeapAllocSize;
+    fgMaxDOMSubAllocationSize = maxSubAllocationSize;
+}
+
+void XMLInitializer::initializeStaticData() {
+    try {
+        initializeEncodingValidator();
+        initializeXMLException();
+        initializeXMLScanner();
+        initializeXMLValidator();
+        initializeRangeTokenMap();
+        initializeRegularExpression();
+        initializeDTDGrammar();
+        initializeXSDErrorReporter();
+        initializeDatatypeValidatorFactory();
+        initializeGeneralAttributeCheck();
+        initializeXSValue();
+        initializeComplexTypeInfo();
+        initializeDOMImplementationRegistry();
+        initializeDOMImplementationImpl();
+        initializeDOMDocumentTypeImpl();
+        initializeDOMNodeListImpl();
+        initializeDOMNormalizer();
+        initializeXInclude();
+    } catch (...) {
+        XMLPlatformUtils::panic(PanicHandler::StaticInitError);
+    }
+}
+
+void XMLInitializer::terminateStaticData() {
+    terminateXInclude();
+    terminateDOMNormalizer();
+    terminateDOMNodeListImpl();
+    terminateDOMDocumentTypeImpl();
+    terminateDOMImplementationImpl();
+    terminateDOMImplementationRegistry();
+    terminateComplexTypeInfo();
+    terminateXSValue();
+    terminateGeneralAttributeCheck();
+    terminateDatatypeValidatorFactory();
+    terminateXSDErrorReporter();
+    terminateDTDGrammar();
+    terminateRegularExpression();
+    terminateRangeTokenMap();
+    terminateXMLValidator();
+    terminateXMLScanner();
+    terminateXMLException();
+    terminateEncodingValidator();
+}
+
+// ---------------------------------------------------------------------------
+// Transcoding service tables
+// ---------------------------------------------------------------------------
+void XMLInitializer::initializeTransService() { XMLTransService::initializeStaticData(); }
+void XMLInitializer::terminateTransService() { XMLTransService::terminateStaticData(); }
+
+// ---------------------------------------------------------------------------
+// stub until XMLScanner exists
+void XMLInitializer::initializeXMLScanner() {}
+void XMLInitializer::terminateXMLScanner() {}
+// end XMLScanner
+
+// ---------------------------------------------------------------------------
+// stub until XMLValidator exists
+void XMLInitializer::initializeXMLValidator() {}
+void XMLInitializer::terminateXMLValidator() {}
+// end XMLValidator
+
+// ---------------------------------------------------------------------------
+// stub until RangeTokenMap exists
+void XMLInitializer::initializeRangeTokenMap() {}
+void XMLInitializer::terminateRangeTokenMap() {}
+// end RangeTokenMap
+
+// ---------------------------------------------------------------------------
+// stub until RegularExpression exists
+void XMLInitializer::initializeRegularExpression() {}
+void XMLInitializer::terminateRegularExpression() {}
+// end RegularExpression
+
+// ---------------------------------------------------------------------------
+// stub until DTDGrammar exists
+void XMLInitializer::initializeDTDGrammar() {}
+void XMLInitializer::terminateDTDGrammar() {}
+// end DTDGrammar
+
+// ---------------------------------------------------------------------------
+// stub until XSDErrorReporter exists
+void XMLInitializer::initializeXSDErrorReporter() {}
+void XMLInitializer::terminateXSDErrorReporter() {}
+// end XSDErrorReporter
+
+// ---------------------------------------------------------------------------
+// stub until DatatypeValidatorFactory exists
+void XMLInitializer::initializeDatatypeValidatorFactory() {}
+void XMLInitializer::terminateDatatypeValidatorFactory() {}
+// end DatatypeValidatorFactory
+
+// ---------------------------------------------------------------------------
+// stub until GeneralAttributeCheck exists
+void XMLInitializer::initializeGeneralAttributeCheck() {}
+void XMLInitializer::terminateGeneralAttributeCheck() {}
+// end GeneralAttributeCheck
+
+// ---------------------------------------------------------------------------
+// stub until XSValue exists
+void XMLInitializer::initializeXSValue() {}
+void XMLInitializer::terminateXSValue() {}
+// end XSValue
+
+// ---------------------------------------------------------------------------
+// stub until ComplexTypeInfo exists
+void XMLInitializer::initializeComplexTypeInfo() {}
+void XMLInitializer::terminateComplexTypeInfo() {}
+// end ComplexTypeInfo
+
+// ---------------------------------------------------------------------------
+// stub until DOMImplementationRegistry exists
+void XMLInitializer::initializeDOMImplementationRegistry() {}
+void XMLInitializer::terminateDOMImplementationRegistry() {}
+// end DOMImplementationRegistry
+
+// ---------------------------------------------------------------------------
+// stub until DOMImplementationImpl exists
+void XMLInitializer::initializeDOMImplementationImpl() {}
+void XMLInitializer::terminateDOMImplementationImpl() {}
+// end DOMImplementationImpl
+
+// ---------------------------------------------------------------------------
+// stub until DOMDocumentTypeImpl exists
+void XMLInitializer::initializeDOMDocumentTypeImpl() {}
+void XMLInitializer::terminateDOMDocumentTypeImpl() {}
+// end DOMDocumentTypeImpl
+
+// ---------------------------------------------------------------------------
+// stub until DOMNodeListImpl exists
+void XMLInitializer::initializeDOMNodeListImpl() {}
+void XMLInitializer::terminateDOMNodeListImpl() {}
+// end DOMNodeListImpl
+
+// ---------------------------------------------------------------------------
+// stub until DOMNormalizer exists
+void XMLInitializer::initializeDOMNormalizer() {}
+void XMLInitializer::terminateDOMNormalizer() {}
+// end DOMNormalizer
+
+// ---------------------------------------------------------------------------
+// stub until XInclude exists
+void XMLInitializer::initializeXInclude() {}
+void XMLInitializer::terminateXInclude() {}
+// end XInclude
+
+}  // namespace tavrinc_3_3
