@@ -7,7 +7,9 @@
 #include <tavrin/util/NumberFormatException.hpp>
 #include <tavrin/util/RuntimeException.hpp>
 #include <tavrin/util/RefArrayVectorOf.hpp>
+#include <tavrin/util/XMLChar1_0.hpp>
 #include <tavrin/util/MemoryManager.hpp>
+#include <tavrin/framework/XMLBuffer.hpp>
 
 #include <climits>
 #include <cstdlib>
@@ -440,6 +442,15 @@ TEST(XMLStringWhitespace, TrimReplaceCollapseRemove) {
     EXPECT_TRUE(XMLString::isAllWhiteSpace(u""));
     EXPECT_FALSE(XMLString::isAllWhiteSpace(u" x "));
 
+    XMLBuffer buf;
+    buf.append(u"stale");
+    XMLString::removeChar(u"-a--b-c-", u'-', buf);
+    EXPECT_EQ(std::u16string(u"abc"), buf.getRawBuffer());
+    XMLString::removeChar(u"---", u'-', buf);
+    EXPECT_EQ(std::u16string(u""), buf.getRawBuffer());
+    XMLString::removeChar(u"xyz", u'-', buf);
+    EXPECT_EQ(std::u16string(u"xyz"), buf.getRawBuffer());
+
     char c[] = " \t\v\f narrow \r\n";
     XMLString::trim(c);
     EXPECT_STREQ("narrow", c);
@@ -574,4 +585,16 @@ TEST(XMLStringTranscode, LocalCodePageRoundTrip) {
     XMLCh wbuf[64];
     EXPECT_TRUE(XMLString::transcode("\xC3\xA9t\xC3\xA9", wbuf, 63));
     EXPECT_EQ(std::u16string(u"\u00e9t\u00e9"), wbuf);
+}
+
+// Switches the process-wide XML 1.0 table; other tests here use no NEL or LS.
+TEST(XMLStringWhitespace, TrimFollowsTheNELSwitch) {
+    XMLChar1_0::enableNELWS();
+    XMLCh s[] = u"\u0085\u2028 x \u0085";
+    XMLString::trim(s);
+    EXPECT_EQ(std::u16string(u"x"), s);
+    EXPECT_TRUE(XMLString::isAllWhiteSpace(u"\u0085\u2028"));
+    RefArrayVectorOf<XMLCh>* v = XMLString::tokenizeString(u"a\u0085b");
+    EXPECT_EQ(2u, v->size());
+    delete v;
 }

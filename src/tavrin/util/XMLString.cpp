@@ -8,6 +8,7 @@
 #include <tavrin/util/RuntimeException.hpp>
 #include <tavrin/util/RefArrayVectorOf.hpp>
 #include <tavrin/util/XMLChar1_0.hpp>
+#include <tavrin/framework/XMLBuffer.hpp>
 
 #include <climits>
 #include <cstring>
@@ -698,6 +699,20 @@ void XMLString::removeWS(XMLCh* toConvert, MemoryManager* const) {
     for (const XMLCh* src = toConvert; *src; ++src)
         if (!(*src == 0x09 || *src == 0x0A || *src == 0x0D || *src == 0x20)) *dst++ = *src;
     *dst = 0;
+}
+
+void XMLString::removeChar(const XMLCh* const srcString, const XMLCh& toRemove, XMLBuffer& dst) {
+    dst.reset();
+    if (srcString == nullptr) return;
+    const XMLCh* run = srcString;
+    const XMLCh* p = srcString;
+    for (; *p; ++p) {
+        if (*p == toRemove) {
+            if (p != run) dst.append(run, XMLSize_t(p - run));
+            run = p + 1;
+        }
+    }
+    if (p != run) dst.append(run, XMLSize_t(p - run));
 }
 
 bool XMLString::isAllWhiteSpace(const XMLCh* const toCheck) {
