@@ -24,10 +24,9 @@ public:
 
 protected:
     XMLEnumerator() {}
-
-private:
-    XMLEnumerator(const XMLEnumerator&) = delete;
-    XMLEnumerator& operator=(const XMLEnumerator&) = delete;
+    // Each enumerator decides whether it can be copied.
+    XMLEnumerator(const XMLEnumerator&) = default;
+    XMLEnumerator& operator=(const XMLEnumerator&) = default;
 };
 
 }  // namespace tavrinc_3_3
