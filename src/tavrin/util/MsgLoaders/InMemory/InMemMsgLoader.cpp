@@ -9,7 +9,7 @@
 namespace tavrinc_3_3 {
 
 InMemMsgLoader::InMemMsgLoader(const XMLCh* const msgDomain)
-    : fMsgDomain(nullptr), fSlots(nullptr), fLastCode(0) {
+    : fMsgDomain(nullptr), fMemoryManager(XMLPlatformUtils::fgMemoryManager), fSlots(nullptr), fLastCode(0) {
     using namespace InMemMsgCatalog;
     if (XMLString::equals(msgDomain, XMLUni::fgXMLErrDomain)) {
         fSlots = fgSlots + fgXMLErrFirst;
@@ -28,10 +28,12 @@ InMemMsgLoader::InMemMsgLoader(const XMLCh* const msgDomain)
         XMLPlatformUtils::panic(PanicHandler::ForeignMessageDomain);
         return;
     }
-    fMsgDomain = XMLString::replicate(msgDomain, XMLPlatformUtils::fgMemoryManager);
+    if (fMemoryManager) fMsgDomain = XMLString::replicate(msgDomain, fMemoryManager);
 }
 
-InMemMsgLoader::~InMemMsgLoader() { XMLString::release(&fMsgDomain, XMLPlatformUtils::fgMemoryManager); }
+InMemMsgLoader::~InMemMsgLoader() {
+    if (fMsgDomain) XMLString::release(&fMsgDomain, fMemoryManager);
+}
 
 bool InMemMsgLoader::loadMsg(const unsigned int msgToLoad, XMLCh* const toFill, const XMLSize_t maxChars) {
     if (!fSlots || msgToLoad == 0 || msgToLoad > fLastCode) return false;

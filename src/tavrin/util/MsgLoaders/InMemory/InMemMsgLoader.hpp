@@ -32,6 +32,8 @@ private:
     InMemMsgLoader& operator=(const InMemMsgLoader&) = delete;
 
     XMLCh* fMsgDomain;
+    // The manager that holds fMsgDomain.
+    MemoryManager* fMemoryManager;
     // First slot of this domain's catalog and the number of codes in it.
     const XMLCh (*fSlots)[128];
     unsigned int fLastCode;
