@@ -255,6 +255,12 @@ TEST_F(PosixFileMgrTest, ClosedStandardInputGivesCode28) {
 }
 
 TEST_F(PosixFileMgrTest, FailedDuplicationGivesCode33) {
+    // Run the same code paths once with descriptors to spare: the sanitizer
+    // runtimes need a descriptor of their own the first time they check a
+    // call, and none is left while the limit is down.
+    XMLPlatformUtils::closeFile(XMLPlatformUtils::openStdInHandle());
+    EXPECT_EQ(14, codeOf([] { XMLPlatformUtils::closeFile(nullptr); }));
+
     struct rlimit saved;
     ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &saved));
     struct rlimit tight = saved;
