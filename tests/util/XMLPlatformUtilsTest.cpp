@@ -148,6 +148,22 @@ TEST_F(PlatformTest, ApplicationManagerServesEverythingAndIsNotDeleted) {
     EXPECT_TRUE(app.fLive.empty());
 }
 
+TEST_F(PlatformTest, ManagerInstalledBeforeInitializeIsNotDeleted) {
+    TrackingManager* app = new TrackingManager;
+    XMLPlatformUtils::fgMemoryManager = app;
+    XMLPlatformUtils::Initialize();
+    EXPECT_EQ(app, XMLPlatformUtils::fgMemoryManager);
+    XMLPlatformUtils::Terminate();
+    EXPECT_FALSE(app->fDestroyed);
+    EXPECT_TRUE(app->fLive.empty());
+    EXPECT_EQ(nullptr, XMLPlatformUtils::fgMemoryManager);
+    delete app;
+
+    XMLPlatformUtils::Initialize();  // the default manager is again ours
+    EXPECT_NE(nullptr, dynamic_cast<MemoryManagerImpl*>(XMLPlatformUtils::fgMemoryManager));
+    XMLPlatformUtils::Terminate();
+}
+
 TEST_F(PlatformTest, NestedInitializeKeepsTheFirstManager) {
     TrackingManager a, b;
     XMLPlatformUtils::Initialize(nullptr, nullptr, nullptr, &a);
@@ -305,6 +321,9 @@ TEST(PlatformUninitialized, FileFunctionsThrowNullPointer) {
         EXPECT_EQ(XMLExcepts::NULLPointer, e.getCode());
     }
     EXPECT_THROW(XMLPlatformUtils::getCurrentDirectory(&mgr), XMLPlatformUtilsException);
+    // with the default argument there is no manager at all yet
+    EXPECT_THROW(XMLPlatformUtils::openFile(u"/dev/null"), XMLPlatformUtilsException);
+    EXPECT_THROW(XMLPlatformUtils::closeFile(nullptr), XMLPlatformUtilsException);
     EXPECT_THROW(XMLPlatformUtils::isRelative(u"x", &mgr), XMLPlatformUtilsException);
 }
 

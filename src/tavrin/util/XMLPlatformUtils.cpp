@@ -94,6 +94,10 @@ void XMLPlatformUtils::Initialize(const char* const locale, const char* const nl
         } else {
             fgMemoryManager = new MemoryManagerImpl();
         }
+    } else {
+        // Installed by the application before the first Initialize: it is
+        // the application's, not ours to delete.
+        fgMemMgrAdopted = false;
     }
 
     if (panicHandler)
