@@ -144,6 +144,15 @@ TEST_F(PosixFileMgrTest, NonAsciiPathGoesThroughTheLocalCodePage) {
     ASSERT_NE(nullptr, in);
     EXPECT_EQ(4u, XMLPlatformUtils::fileSize(in));
     XMLPlatformUtils::closeFile(in);
+
+    // U+00A5 is an ordinary name character here, not a separator
+    const std::string yen = path("a\xC2\xA5" "b.xml");
+    writeFile(yen, "12");
+    wide = u16(fDir) + u"/a\u00A5b.xml";
+    in = XMLPlatformUtils::openFile(wide.c_str());
+    ASSERT_NE(nullptr, in);
+    EXPECT_EQ(2u, XMLPlatformUtils::fileSize(in));
+    XMLPlatformUtils::closeFile(in);
 }
 
 TEST_F(PosixFileMgrTest, UnopenableFilesGiveANullHandle) {

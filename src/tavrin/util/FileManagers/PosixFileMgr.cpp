@@ -187,7 +187,13 @@ XMLCh* PosixFileMgr::currentDirectory(MemoryManager* const manager) {
     for (;;) {
         char* buf = static_cast<char*>(manager->allocate(room));
         ArrayJanitor<char> janBuf(buf, manager);
-        if (::getcwd(buf, room)) return XMLString::transcode(buf, manager);
+        if (::getcwd(buf, room)) {
+            try {
+                return XMLString::transcode(buf, manager);
+            } catch (const TranscodingException&) {
+                return nullptr;  // a name that is not text in the local code page
+            }
+        }
         if (errno != ERANGE || room >= (XMLSize_t(1) << 20)) return nullptr;
         room *= 2;
     }
