@@ -729,6 +729,7 @@ XMLSize_t XMLString::replaceTokens(XMLCh* const errText, const XMLSize_t maxChar
                                    const XMLCh* const text2, const XMLCh* const text3,
                                    const XMLCh* const text4, MemoryManager* const manager) {
     static const XMLCh nullText[] = u"{null}";
+    if (errText == nullptr) return 0;
     const XMLSize_t srcLen = stringLen(errText);
     XMLCh local[256];
     XMLCh* copy = local;
