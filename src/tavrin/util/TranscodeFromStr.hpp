@@ -29,6 +29,7 @@ private:
     TranscodeFromStr(const TranscodeFromStr&) = delete;
     TranscodeFromStr& operator=(const TranscodeFromStr&) = delete;
     void transcode(const XMLByte* in, XMLSize_t length, XMLTranscoder* trans);
+    void doTranscode(const XMLByte* in, XMLSize_t length, XMLTranscoder* trans);
 
     XMLCh* fString;
     XMLSize_t fCharsWritten;

@@ -33,6 +33,7 @@ private:
     TranscodeToStr(const TranscodeToStr&) = delete;
     TranscodeToStr& operator=(const TranscodeToStr&) = delete;
     void transcode(const XMLCh* in, XMLSize_t len, XMLTranscoder* trans);
+    void doTranscode(const XMLCh* in, XMLSize_t len, XMLTranscoder* trans);
 
     XMLByte* fString;
     XMLSize_t fBytesWritten;

@@ -11,7 +11,7 @@
 namespace tavrinc_3_3 {
 
 class MemoryManager;
-class StringHasher;
+struct StringHasher;
 template <class TVal, class THasher> class RefHashTableOf;
 template <class TElem> class RefVectorOf;
 class XMLInitializer;
