@@ -4,6 +4,8 @@
 #include <tavrin/util/RefArrayVectorOf.hpp>
 #include <tavrin/util/BaseRefVectorEnumerator.hpp>
 #include <tavrin/util/RefStackOf.hpp>
+#include <tavrin/util/RefArrayOf.hpp>
+#include <tavrin/util/IllegalArgumentException.hpp>
 #include <tavrin/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tavrin/util/EmptyStackException.hpp>
 #include <tavrin/util/NoSuchElementException.hpp>
@@ -234,4 +236,34 @@ TEST(RefStackOf, Errors) {
     EXPECT_EQ(XMLExcepts::IndexPastTopStack, codeOf<ArrayIndexOutOfBoundsException>([&] { s.removeElementAt(1); }));
     EXPECT_EQ(XMLExcepts::IndexPastTopStack, codeOf<ArrayIndexOutOfBoundsException>([&] { s.popAt(5); }));
     EXPECT_EQ(1u, s.size());
+}
+
+TEST(RefArrayOf, IndexingResizeAndBounds) {
+    CountingManager mm;
+    int deaths = 0;
+    Counted a(1, &deaths), b(2, &deaths);
+    {
+        RefArrayOf<Counted> arr(3, &mm);
+        EXPECT_EQ(3u, arr.size());
+        for (XMLSize_t i = 0; i < 3; ++i) EXPECT_EQ(nullptr, arr[i]);
+        arr[0] = &a;
+        arr[2] = &b;
+        const RefArrayOf<Counted>& view = arr;
+        EXPECT_EQ(&b, view[2]);
+        EXPECT_EQ(XMLExcepts::IndexBeyondArrayBounds, codeOf<ArrayIndexOutOfBoundsException>([&] { arr[3]; }));
+        EXPECT_EQ(XMLExcepts::IndexBeyondArrayBounds, codeOf<ArrayIndexOutOfBoundsException>([&] { view[7]; }));
+        arr.resize(5);
+        EXPECT_EQ(5u, arr.size());
+        EXPECT_EQ(&a, arr[0]);
+        EXPECT_EQ(&b, arr[2]);
+        EXPECT_EQ(nullptr, arr[4]);
+        EXPECT_EQ(XMLExcepts::NewArraySizeLessThanOld, codeOf<IllegalArgumentException>([&] { arr.resize(2); }));
+        EXPECT_EQ(5u, arr.size());
+        RefArrayOf<Counted> none(0, &mm);
+        EXPECT_EQ(XMLExcepts::IndexBeyondArrayBounds, codeOf<ArrayIndexOutOfBoundsException>([&] { none[0]; }));
+        none.resize(1);
+        EXPECT_EQ(nullptr, none[0]);
+    }
+    EXPECT_EQ(0, deaths);  // never owned
+    EXPECT_EQ(0u, mm.outstanding());
 }
