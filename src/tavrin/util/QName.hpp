@@ -1,0 +1,69 @@
+#ifndef TAVRIN_UTIL_QNAME_HPP
+#define TAVRIN_UTIL_QNAME_HPP
+
+#include <tavrin/util/XMemory.hpp>
+#include <tavrin/util/XMLPlatformUtils.hpp>
+
+namespace tavrinc_3_3 {
+
+class MemoryManager;
+
+/// A qualified name: prefix, local part and the URI id from the scanner's
+/// URI pool, with a cached raw name (prefix:local). Each string has its own
+/// buffer, allocated with some slack and reused while large enough. The
+/// getters never return null: an unset part is the empty string.
+class QName : public XMemory {
+public:
+    explicit QName(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    QName(const XMLCh* const prefix, const XMLCh* const localPart, const unsigned int uriId,
+          MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    QName(const XMLCh* const rawName, const unsigned int uriId,
+          MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    QName(const QName& qname);
+    QName& operator=(const QName& qname);
+    ~QName();
+
+    const XMLCh* getPrefix() const;
+    const XMLCh* getLocalPart() const;
+    unsigned int getURI() const { return fURIId; }
+    /// prefix:local, or the local part alone when there is no prefix.
+    const XMLCh* getRawName() const;
+    MemoryManager* getMemoryManager() const { return fMemoryManager; }
+
+    void setName(const XMLCh* const prefix, const XMLCh* const localPart, const unsigned int uriId);
+    /// Splits at the first ':'.
+    void setName(const XMLCh* const rawName, const unsigned int uriId);
+    void setPrefix(const XMLCh* prefix);
+    void setNPrefix(const XMLCh* prefix, const XMLSize_t newLen);
+    void setLocalPart(const XMLCh* localPart);
+    void setNLocalPart(const XMLCh* localPart, const XMLSize_t newLen);
+    void setURI(const unsigned int uriId) { fURIId = uriId; }
+    void setValues(const QName& qname);
+
+    bool operator==(const QName& qname) const;
+
+    /// Frees all three buffers.
+    void cleanUp();
+
+private:
+    // Copies len units of src into buf (grown with slack when too small)
+    // and terminates it.
+    void store(XMLCh*& buf, XMLSize_t& bufSz, const XMLCh* const src, const XMLSize_t len);
+    void clearRawName() const {
+        if (fRawName) fRawName[0] = 0;
+    }
+    void buildRawName() const;
+
+    XMLSize_t fPrefixBufSz;
+    XMLSize_t fLocalPartBufSz;
+    mutable XMLSize_t fRawNameBufSz;
+    unsigned int fURIId;
+    XMLCh* fPrefix;
+    XMLCh* fLocalPart;
+    mutable XMLCh* fRawName;
+    MemoryManager* fMemoryManager;
+};
+
+}  // namespace tavrinc_3_3
+
+#endif

@@ -1,0 +1,127 @@
+#include <tavrin/util/QName.hpp>
+#include <tavrin/util/XMLPlatformUtils.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace tavrinc_3_3;
+
+namespace {
+
+class QNameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { XMLPlatformUtils::Initialize(); }
+    static void TearDownTestSuite() { XMLPlatformUtils::Terminate(); }
+};
+
+std::u16string s(const XMLCh* p) { return p ? std::u16string(p) : std::u16string(u"<null>"); }
+
+// For messages: the ASCII test names as a narrow string.
+std::string narrow(const XMLCh* p) {
+    std::string out;
+    for (; p && *p; ++p) out += static_cast<char>(*p);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(QNameTest, RawNameParsing) {
+    struct Case {
+        const XMLCh* raw;
+        const XMLCh* prefix;
+        const XMLCh* local;
+    };
+    const Case cases[] = {
+        {u"p:local", u"p", u"local"},
+        {u"local", u"", u"local"},
+        {u"a:b:c", u"a", u"b:c"},  // split at the first colon
+        {u":x", u"", u"x"},
+        {u"y:", u"y", u""},
+        {u"", u"", u""},
+    };
+    QName reused;
+    for (const Case& c : cases) {
+        QName q(c.raw, 7);
+        EXPECT_EQ(s(c.prefix), s(q.getPrefix())) << narrow(c.raw);
+        EXPECT_EQ(s(c.local), s(q.getLocalPart())) << narrow(c.raw);
+        EXPECT_EQ(7u, q.getURI());
+        reused.setName(c.raw, 3);
+        EXPECT_EQ(s(c.prefix), s(reused.getPrefix())) << narrow(c.raw);
+        EXPECT_EQ(s(c.local), s(reused.getLocalPart())) << narrow(c.raw);
+        EXPECT_EQ(3u, reused.getURI());
+    }
+    QName q(u"pre:loc", 1);
+    EXPECT_EQ(u"pre:loc", s(q.getRawName()));
+    QName n(u"loc", 1);
+    EXPECT_EQ(u"loc", s(n.getRawName()));
+}
+
+TEST_F(QNameTest, RawNameFollowsChanges) {
+    QName q(u"p", u"l", 2);
+    EXPECT_EQ(u"p:l", s(q.getRawName()));
+    q.setLocalPart(u"a-much-longer-local-part-than-before");
+    EXPECT_EQ(u"p:a-much-longer-local-part-than-before", s(q.getRawName()));
+    q.setPrefix(u"");
+    EXPECT_EQ(u"a-much-longer-local-part-than-before", s(q.getRawName()));
+    q.setNPrefix(u"xyz", 2);
+    q.setNLocalPart(u"abcdef", 3);
+    EXPECT_EQ(u"xy", s(q.getPrefix()));
+    EXPECT_EQ(u"abc", s(q.getLocalPart()));
+    EXPECT_EQ(u"xy:abc", s(q.getRawName()));
+    q.setName(u"np", u"nl", 9);
+    EXPECT_EQ(u"np:nl", s(q.getRawName()));
+    EXPECT_EQ(9u, q.getURI());
+    q.setURI(4);
+    EXPECT_EQ(4u, q.getURI());
+    // Setting from the object's own strings.
+    q.setName(q.getRawName(), 4);
+    EXPECT_EQ(u"np", s(q.getPrefix()));
+    EXPECT_EQ(u"nl", s(q.getLocalPart()));
+    q.setLocalPart(q.getRawName());
+    EXPECT_EQ(u"np:nl", s(q.getLocalPart()));
+    EXPECT_EQ(u"np:np:nl", s(q.getRawName()));
+}
+
+TEST_F(QNameTest, UnsetPartsAreEmptyStrings) {
+    QName q;
+    EXPECT_EQ(u"", s(q.getPrefix()));
+    EXPECT_EQ(u"", s(q.getLocalPart()));
+    EXPECT_EQ(u"", s(q.getRawName()));
+    EXPECT_EQ(0u, q.getURI());
+    q.setName(nullptr, nullptr, 0);
+    EXPECT_EQ(u"", s(q.getRawName()));
+    q.cleanUp();
+    EXPECT_EQ(u"", s(q.getLocalPart()));
+}
+
+TEST_F(QNameTest, CopyAndSetValues) {
+    QName a(u"p:l", 5);
+    QName b(a);
+    EXPECT_EQ(u"p", s(b.getPrefix()));
+    EXPECT_EQ(u"l", s(b.getLocalPart()));
+    EXPECT_EQ(u"p:l", s(b.getRawName()));
+    EXPECT_EQ(5u, b.getURI());
+    EXPECT_NE(a.getLocalPart(), b.getLocalPart());
+    QName c;
+    c.setValues(a);
+    EXPECT_TRUE(c == a);
+    QName& self = c;
+    c = self;
+    EXPECT_EQ(u"p:l", s(c.getRawName()));
+    QName d;
+    d = a;
+    EXPECT_EQ(u"p:l", s(d.getRawName()));
+}
+
+TEST_F(QNameTest, Equality) {
+    EXPECT_TRUE(QName() == QName());
+    // With a URI id: ids and local parts decide, prefixes do not.
+    EXPECT_TRUE(QName(u"a:x", 3) == QName(u"b:x", 3));
+    EXPECT_FALSE(QName(u"a:x", 3) == QName(u"a:x", 4));
+    EXPECT_FALSE(QName(u"a:x", 3) == QName(u"a:y", 3));
+    // Without one, the raw names.
+    EXPECT_TRUE(QName(u"a:x", 0) == QName(u"a", u"x", 0));
+    EXPECT_FALSE(QName(u"a:x", 0) == QName(u"b:x", 0));
+    EXPECT_FALSE(QName(u"x", 0) == QName());
+}
