@@ -1,6 +1,7 @@
 #include <tavrin/util/XMLRecognizer.hpp>
 #include <tavrin/util/RuntimeException.hpp>
 #include <tavrin/util/XMLString.hpp>
+#include <tavrin/util/XMLUni.hpp>
 
 #include <cstring>
 
@@ -98,7 +99,8 @@ XMLRecognizer::Encodings XMLRecognizer::basicEncodingProbe(const XMLByte* const 
 
 XMLRecognizer::Encodings XMLRecognizer::encodingForName(const XMLCh* const encName) {
     if (encName == nullptr) return UnlistedEncoding;
-    if (XMLString::equals(encName, gEncodingNameXMLCh)) return XMLChNative;
+    if (encName == XMLUni::fgXMLChEncodingString || XMLString::equals(encName, gEncodingNameXMLCh))
+        return XMLChNative;
     if (XMLString::equals(encName, u"UTF-8") || XMLString::equals(encName, u"UTF8")) return Utf8;
     if (XMLString::equals(encName, u"US-ASCII") || XMLString::equals(encName, u"USASCII") ||
         XMLString::equals(encName, u"ASCII") || XMLString::equals(encName, u"US_ASCII"))

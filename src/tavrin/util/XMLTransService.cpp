@@ -3,6 +3,7 @@
 #include <tavrin/util/RefHashTableOf.hpp>
 #include <tavrin/util/RefVectorOf.hpp>
 #include <tavrin/util/XMLString.hpp>
+#include <tavrin/util/XMLUni.hpp>
 #include <tavrin/util/XML88591Transcoder.hpp>
 #include <tavrin/util/XMLASCIITranscoder.hpp>
 #include <tavrin/util/XMLChTranscoder.hpp>
@@ -31,23 +32,36 @@ bool hostIsBigEndian() {
 }
 
 // Built-in names, upper case, in registration order.
-const XMLCh* const gXMLChNames[] = {u"TAVRIN-XMLCH"};
-const XMLCh* const gASCIINames[] = {u"US-ASCII", u"USASCII", u"ASCII", u"US_ASCII"};
-const XMLCh* const gUTF8Names[] = {u"UTF-8", u"UTF8"};
-const XMLCh* const g88591Names[] = {u"ISO8859-1", u"ISO-8859-1", u"ISO_8859-1", u"IBM-819",
-                                    u"IBM819",    u"LATIN1",     u"LATIN-1",    u"LATIN_1",
-                                    u"CP819",     u"CSISOLATIN1", u"ISO-IR-100", u"L1"};
-const XMLCh* const gUTF16LNames[] = {u"UTF-16 (LE)", u"UTF-16LE"};
-const XMLCh* const gUCS4LNames[] = {u"UCS-4 (LE)", u"UCS-4LE"};
-const XMLCh* const gUTF16BNames[] = {u"UTF-16 (BE)", u"UTF-16BE"};
-const XMLCh* const gUCS4BNames[] = {u"UCS-4 (BE)", u"UCS-4BE"};
-const XMLCh* const gUTF16Names[] = {u"UTF-16", u"UCS2",  u"IBM1200",        u"IBM-1200",
-                                    u"UTF16",  u"UCS-2", u"ISO-10646-UCS-2"};
-const XMLCh* const gUCS4Names[] = {u"UCS4", u"UCS-4", u"UCS_4", u"UTF-32", u"ISO-10646-UCS-4"};
-const XMLCh* const gEBCDICNames[] = {u"EBCDIC-CP-US", u"IBM037"};
-const XMLCh* const gIBM1047Names[] = {u"IBM1047", u"IBM-1047"};
-const XMLCh* const gIBM1140Names[] = {u"IBM1140", u"IBM01140", u"CCSID01140", u"CP01140"};
-const XMLCh* const gWin1252Names[] = {u"WINDOWS-1252"};
+const XMLCh gUCS4Name3[] = u"UCS_4";
+const XMLCh gUCS4Name4[] = u"UTF-32";
+const XMLCh gUCS4Name5[] = u"ISO-10646-UCS-4";
+
+const XMLCh* const gXMLChNames[] = {XMLUni::fgXMLChEncodingString};
+const XMLCh* const gASCIINames[] = {XMLUni::fgUSASCIIEncodingString, XMLUni::fgUSASCIIEncodingString2,
+                                    XMLUni::fgUSASCIIEncodingString3, XMLUni::fgUSASCIIEncodingString4};
+const XMLCh* const gUTF8Names[] = {XMLUni::fgUTF8EncodingString, XMLUni::fgUTF8EncodingString2};
+const XMLCh* const g88591Names[] = {
+    XMLUni::fgISO88591EncodingString,   XMLUni::fgISO88591EncodingString2,
+    XMLUni::fgISO88591EncodingString3,  XMLUni::fgISO88591EncodingString4,
+    XMLUni::fgISO88591EncodingString5,  XMLUni::fgISO88591EncodingString6,
+    XMLUni::fgISO88591EncodingString7,  XMLUni::fgISO88591EncodingString8,
+    XMLUni::fgISO88591EncodingString9,  XMLUni::fgISO88591EncodingString10,
+    XMLUni::fgISO88591EncodingString11, XMLUni::fgISO88591EncodingString12};
+const XMLCh* const gUTF16LNames[] = {XMLUni::fgUTF16LEncodingString, XMLUni::fgUTF16LEncodingString2};
+const XMLCh* const gUCS4LNames[] = {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2};
+const XMLCh* const gUTF16BNames[] = {XMLUni::fgUTF16BEncodingString, XMLUni::fgUTF16BEncodingString2};
+const XMLCh* const gUCS4BNames[] = {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2};
+const XMLCh* const gUTF16Names[] = {XMLUni::fgUTF16EncodingString,  XMLUni::fgUTF16EncodingString2,
+                                    XMLUni::fgUTF16EncodingString3, XMLUni::fgUTF16EncodingString4,
+                                    XMLUni::fgUTF16EncodingString5, XMLUni::fgUTF16EncodingString6,
+                                    XMLUni::fgUTF16EncodingString7};
+const XMLCh* const gUCS4Names[] = {XMLUni::fgUCS4EncodingString2, XMLUni::fgUCS4EncodingString, gUCS4Name3,
+                                   gUCS4Name4, gUCS4Name5};
+const XMLCh* const gEBCDICNames[] = {XMLUni::fgIBM037EncodingString, XMLUni::fgIBM037EncodingString2};
+const XMLCh* const gIBM1047Names[] = {XMLUni::fgIBM1047EncodingString, XMLUni::fgIBM1047EncodingString2};
+const XMLCh* const gIBM1140Names[] = {XMLUni::fgIBM1140EncodingString, XMLUni::fgIBM1140EncodingString2,
+                                      XMLUni::fgIBM1140EncodingString3, XMLUni::fgIBM1140EncodingString4};
+const XMLCh* const gWin1252Names[] = {XMLUni::fgWin1252EncodingString};
 
 template <class T, XMLSize_t N>
 void addNames(const XMLCh* const (&names)[N]) {
@@ -121,7 +135,7 @@ void XMLTransService::initTransService() {
     addEndianNames<XMLUCS4Transcoder>(gUCS4Names, false);
 
     addNames<XMLEBCDICTranscoder>(gEBCDICNames);
-    gMappingsRecognizer->setElementAt(new ENameMapFor<XMLEBCDICTranscoder>(u"EBCDIC"),
+    gMappingsRecognizer->setElementAt(new ENameMapFor<XMLEBCDICTranscoder>(XMLUni::fgEBCDICEncodingString),
                                       XMLRecognizer::Ebcdic);
 
     addNames<XMLIBM1047Transcoder>(gIBM1047Names);
