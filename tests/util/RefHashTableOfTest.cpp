@@ -317,3 +317,33 @@ TEST(RefHashTableOf, AdoptingEnumeratorDeletesItsTable) {
     EXPECT_EQ(1, deaths);
     EXPECT_EQ(0u, mm.outstanding());
 }
+
+namespace {
+RefHashTableOfEnumerator<Named> enumeratorOf(RefHashTableOf<Named>* table, MemoryManager* mm) {
+    RefHashTableOfEnumerator<Named> en(table, false, mm);
+    return en;
+}
+}  // namespace
+
+TEST(RefHashTableOf, EnumeratorCopiesKeepThePositionAndNeverAdopt) {
+    CountingManager mm;
+    int deaths = 0;
+    auto* table = new (&mm) RefHashTableOf<Named>(5, true, &mm);
+    for (const char16_t* k : {u"a", u"b", u"c"}) {
+        Named* n = new (&mm) Named(k, &deaths);
+        table->put(n->key(), n);
+    }
+    RefHashTableOfEnumerator<Named> en = enumeratorOf(table, &mm);
+    const std::u16string first = en.nextElement().fName;
+    RefHashTableOfEnumerator<Named> copy(en);
+    EXPECT_EQ(en.nextElement().fName, copy.nextElement().fName);
+    EXPECT_NE(first, copy.nextElement().fName);
+    {
+        auto* owner = new (&mm) RefHashTableOfEnumerator<Named>(table, true, &mm);
+        RefHashTableOfEnumerator<Named> notOwner(*owner);
+        notOwner = en;
+        delete owner;  // deletes the table once
+    }
+    EXPECT_EQ(3, deaths);
+    EXPECT_EQ(0u, mm.outstanding());
+}

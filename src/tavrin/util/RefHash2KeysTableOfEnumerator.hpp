@@ -9,7 +9,7 @@ namespace tavrinc_3_3 {
 
 /// Enumerates a RefHash2KeysTableOf: buckets in ascending index order, each
 /// chain from its head. With adopt true the enumerator deletes the table
-/// when it is itself destroyed.
+/// when it is itself destroyed; a copy never adopts.
 template <class TVal, class THasher = StringHasher>
 class RefHash2KeysTableOfEnumerator : public XMLEnumerator<TVal>, public XMemory {
 public:
@@ -21,6 +21,22 @@ public:
         : fAdopted(adopt), fCurElem(nullptr), fCurHash(0), fToEnum(toEnum), fMemoryManager(manager) {
         if (!toEnum) ThrowXMLwithMemMgr(NullPointerException, XMLExcepts::NULLPointer, fMemoryManager);
         Reset();
+    }
+
+    RefHash2KeysTableOfEnumerator(const RefHash2KeysTableOfEnumerator& toCopy)
+        : XMLEnumerator<TVal>(toCopy), XMemory(toCopy), fAdopted(false),
+          fCurElem(toCopy.fCurElem), fCurHash(toCopy.fCurHash), fToEnum(toCopy.fToEnum),
+          fMemoryManager(toCopy.fMemoryManager) {}
+
+    RefHash2KeysTableOfEnumerator& operator=(const RefHash2KeysTableOfEnumerator& toAssign) {
+        if (this == &toAssign) return *this;
+        if (fAdopted) delete fToEnum;
+        fAdopted = false;
+        fCurElem = toAssign.fCurElem;
+        fCurHash = toAssign.fCurHash;
+        fToEnum = toAssign.fToEnum;
+        fMemoryManager = toAssign.fMemoryManager;
+        return *this;
     }
 
     ~RefHash2KeysTableOfEnumerator() override {
@@ -43,9 +59,6 @@ public:
     XMLSize_t size() const override { return fToEnum->fCount; }
 
 private:
-    RefHash2KeysTableOfEnumerator(const RefHash2KeysTableOfEnumerator&) = delete;
-    RefHash2KeysTableOfEnumerator& operator=(const RefHash2KeysTableOfEnumerator&) = delete;
-
     void findFirstIn(XMLSize_t index) {
         fCurElem = nullptr;
         for (; index < fToEnum->fHashModulus; ++index) {

@@ -32,7 +32,17 @@ public:
           fToEnum(toCopy.fToEnum), fCurElem(toCopy.fCurElem), fCurHash(toCopy.fCurHash),
           fMemoryManager(toCopy.fMemoryManager) {}
 
-    RefHash3KeysIdPoolEnumerator& operator=(const RefHash3KeysIdPoolEnumerator&) = delete;
+    RefHash3KeysIdPoolEnumerator& operator=(const RefHash3KeysIdPoolEnumerator& toAssign) {
+        if (this == &toAssign) return *this;
+        if (fAdoptedElems) delete fToEnum;
+        fAdoptedElems = false;
+        fCurIndex = toAssign.fCurIndex;
+        fToEnum = toAssign.fToEnum;
+        fCurElem = toAssign.fCurElem;
+        fCurHash = toAssign.fCurHash;
+        fMemoryManager = toAssign.fMemoryManager;
+        return *this;
+    }
 
     ~RefHash3KeysIdPoolEnumerator() override {
         if (fAdoptedElems) delete fToEnum;

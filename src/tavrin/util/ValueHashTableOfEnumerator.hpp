@@ -9,7 +9,7 @@ namespace tavrinc_3_3 {
 
 /// Enumerates a ValueHashTableOf: buckets in ascending index order, each
 /// chain from its head. With adopt true the enumerator deletes the table
-/// when it is itself destroyed.
+/// when it is itself destroyed; a copy never adopts.
 template <class TVal, class THasher = StringHasher>
 class ValueHashTableOfEnumerator : public XMLEnumerator<TVal>, public XMemory {
 public:
@@ -21,6 +21,22 @@ public:
         : fAdopted(adopt), fCurElem(nullptr), fCurHash(0), fToEnum(toEnum), fMemoryManager(manager) {
         if (!toEnum) ThrowXMLwithMemMgr(NullPointerException, XMLExcepts::NULLPointer, fMemoryManager);
         Reset();
+    }
+
+    ValueHashTableOfEnumerator(const ValueHashTableOfEnumerator& toCopy)
+        : XMLEnumerator<TVal>(toCopy), XMemory(toCopy), fAdopted(false),
+          fCurElem(toCopy.fCurElem), fCurHash(toCopy.fCurHash), fToEnum(toCopy.fToEnum),
+          fMemoryManager(toCopy.fMemoryManager) {}
+
+    ValueHashTableOfEnumerator& operator=(const ValueHashTableOfEnumerator& toAssign) {
+        if (this == &toAssign) return *this;
+        if (fAdopted) delete fToEnum;
+        fAdopted = false;
+        fCurElem = toAssign.fCurElem;
+        fCurHash = toAssign.fCurHash;
+        fToEnum = toAssign.fToEnum;
+        fMemoryManager = toAssign.fMemoryManager;
+        return *this;
     }
 
     ~ValueHashTableOfEnumerator() override {
@@ -43,9 +59,6 @@ public:
     XMLSize_t size() const override { return fToEnum->fCount; }
 
 private:
-    ValueHashTableOfEnumerator(const ValueHashTableOfEnumerator&) = delete;
-    ValueHashTableOfEnumerator& operator=(const ValueHashTableOfEnumerator&) = delete;
-
     // Positions on the head of the first non-empty bucket from index on.
     void findFirstIn(XMLSize_t index) {
         fCurElem = nullptr;
