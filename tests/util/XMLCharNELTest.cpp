@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace tavrinc_3_3;
 
 namespace {
@@ -26,7 +28,7 @@ Flags flagsOf(XMLCh ch) {
 }  // namespace
 
 TEST(XMLCharNELTest, SwitchMakesNELAndLineSeparatorLikeLineFeed) {
-    Flags before[0x10000];
+    std::vector<Flags> before(0x10000);
     for (unsigned c = 0; c <= 0xFFFF; ++c) before[c] = flagsOf(static_cast<XMLCh>(c));
 
     ASSERT_FALSE(XMLChar1_0::isNELRecognized());
