@@ -212,6 +212,23 @@ TEST(XMLTransServiceTest, IConvPartialAndMalformedInput) {
     EXPECT_FALSE(koi->canTranscodeTo(0x3042));
 }
 
+// A stateful encoding: every call's output ends in the initial state, and
+// shift sequences count towards the character they introduce.
+TEST(XMLTransServiceTest, IConvStatefulEncoding) {
+    TranscoderPtr jis = makeTranscoder(u"ISO-2022-JP");
+    ASSERT_TRUE(jis);
+    const Bytes bytes = {'a', 0x1B, '$', 'B', 0x24, 0x22, 0x1B, '(', 'B', 'b'};
+    const Encoded e = encode(*jis, u"a\u3042b");
+    EXPECT_EQ(bytes, e.bytes);
+    const Encoded one = encode(*jis, u"\u3042");
+    EXPECT_EQ((Bytes{0x1B, '$', 'B', 0x24, 0x22, 0x1B, '(', 'B'}), one.bytes);
+
+    const Decoded d = decode(*jis, bytes);
+    EXPECT_EQ(Units(u"a\u3042b"), d.text);
+    EXPECT_EQ((std::vector<unsigned>{1, 5, 4}), d.sizes);
+    EXPECT_EQ(bytes.size(), d.eaten);
+}
+
 TEST(XMLTransServiceTest, AddEncodingRegistersAName) {
     XMLTransService::addEncoding(u"X-MY-LATIN", new ENameMapFor<XML88591Transcoder>(u"X-MY-LATIN"));
     XMLTransService::Codes code = XMLTransService::ServiceFailure;

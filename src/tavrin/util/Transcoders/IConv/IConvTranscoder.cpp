@@ -111,11 +111,8 @@ XMLSize_t IConvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
             const UCS4Ch v = readLE32(cps + i * 4);
             unitsNeeded += (v > 0xFFFF) ? 2 : 1;
         }
-        if (unitsNeeded > static_cast<XMLSize_t>(outEnd - outPtr)) {
-            // Not enough room: leave the character for the next call.
-            resetState(fToUnicode);
-            break;
-        }
+        // Not enough room: leave the character for the next call.
+        if (unitsNeeded > static_cast<XMLSize_t>(outEnd - outPtr)) break;
 
         XMLSize_t charBytes = consumed + pendingBytes;
         pendingBytes = 0;
@@ -142,19 +139,28 @@ XMLSize_t IConvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
 }
 
 XMLSize_t IConvTranscoder::encodeOne(const unsigned int ch, XMLByte* const out, const XMLSize_t room) {
+    // Each character is encoded on its own and followed by the sequence that
+    // returns a stateful encoding to its initial state, so that no call
+    // leaves a shift state behind for the next one.
     unsigned char in[4];
     writeLE32(in, ch);
+    char tmp[64];
     char* inBuf = reinterpret_cast<char*>(in);
     size_t inLeft = 4;
-    char* outBuf = reinterpret_cast<char*>(out);
-    size_t outLeft = room;
-    const size_t rc = iconv(cd(fFromUnicode), &inBuf, &inLeft, &outBuf, &outLeft);
-    if (rc == static_cast<size_t>(-1)) {
-        const int err = errno;
-        if (err == E2BIG) return gBadRoom;
+    char* outBuf = tmp;
+    size_t outLeft = sizeof(tmp);
+    if (iconv(cd(fFromUnicode), &inBuf, &inLeft, &outBuf, &outLeft) == static_cast<size_t>(-1)) {
+        resetState(fFromUnicode);
         return 0;
     }
-    return room - outLeft;
+    if (iconv(cd(fFromUnicode), nullptr, nullptr, &outBuf, &outLeft) == static_cast<size_t>(-1)) {
+        resetState(fFromUnicode);
+        return 0;
+    }
+    const XMLSize_t written = sizeof(tmp) - outLeft;
+    if (written > room) return gBadRoom;
+    std::memcpy(out, tmp, written);
+    return written;
 }
 
 XMLSize_t IConvTranscoder::transcodeTo(const XMLCh* const srcData, const XMLSize_t srcCount,
@@ -186,7 +192,7 @@ XMLSize_t IConvTranscoder::transcodeTo(const XMLCh* const srcData, const XMLSize
         if (!unrepresentable) {
             written = encodeOne(value, outPtr, static_cast<XMLSize_t>(outEnd - outPtr));
             if (written == gBadRoom) break;
-            if (written == 0 && value != 0) unrepresentable = true;
+            if (written == 0) unrepresentable = true;
         }
         if (unrepresentable) {
             if (options == ThrowOnUnrepresentable) throwUnrepresentable(value);
@@ -210,7 +216,6 @@ bool IConvTranscoder::canTranscodeTo(const unsigned int toCheck) {
     if (toCheck > 0x10FFFF || (toCheck >= 0xD800 && toCheck <= 0xDFFF)) return false;
     XMLByte scratch[64];
     const XMLSize_t written = encodeOne(toCheck, scratch, sizeof(scratch));
-    resetState(fFromUnicode);
     return written != 0 && written != gBadRoom;
 }
 
