@@ -26,6 +26,11 @@ std::u16string name(int i) {
     return s;
 }
 
+// Exposes the id array's capacity.
+struct PeekPool : public XMLStringPool {
+    unsigned int idCapacity() const { return fIdMapCapacity; }
+};
+
 template <class F>
 XMLExcepts::Codes illegalArgCode(F&& f) {
     try {
@@ -70,6 +75,19 @@ TEST_F(XMLStringPoolTest, EmptyStringIsAnOrdinaryEntry) {
     EXPECT_EQ(1u, pool.addOrFind(u""));
     EXPECT_EQ(1u, pool.getId(u""));
     EXPECT_TRUE(XMLString::equals(u"", pool.getValueForId(1)));
+}
+
+TEST_F(XMLStringPoolTest, IdArrayGrowsByHalfWhenFull) {
+    PeekPool pool;
+    EXPECT_EQ(64u, pool.idCapacity());
+    for (int i = 1; i <= 63; ++i) pool.addOrFind(name(i).c_str());
+    EXPECT_EQ(64u, pool.idCapacity());
+    EXPECT_EQ(64u, pool.addOrFind(name(64).c_str()));  // the 64th addition grows it
+    EXPECT_EQ(96u, pool.idCapacity());
+    for (int i = 65; i <= 96; ++i) pool.addOrFind(name(i).c_str());
+    EXPECT_EQ(144u, pool.idCapacity());
+    pool.flushAll();
+    EXPECT_EQ(144u, pool.idCapacity());  // kept across a flush
 }
 
 TEST_F(XMLStringPoolTest, GrowsPastTheInitialIdArray) {
