@@ -34,12 +34,14 @@ const XMLByte gLeadValue[6] = {0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 const XMLByte gLeadBits[6] = {0x7F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
 
 // Copies the run of bytes below 80 hex at the start of src (at most count
-// bytes) to dst; returns its length.
-inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, XMLCh* const dst) {
+// bytes) to dst, with a character size of 1 each; returns its length.
+inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, XMLCh* const dst,
+                              unsigned char* const sizes) {
     XMLSize_t i = 0;
 #if defined(__SSE2__)
-    if (XMLPlatformUtils::fgSSE2ok) {
+    if (XMLPlatformUtils::fgSSE2ok && count >= 16) {
         const __m128i zero = _mm_setzero_si128();
+        const __m128i ones = _mm_set1_epi8(1);
         for (; i + 32 <= count; i += 32) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
@@ -48,12 +50,19 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(a, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 16), _mm_unpacklo_epi8(b, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 24), _mm_unpackhi_epi8(b, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i + 16), ones);
         }
         for (; i + 16 <= count; i += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            if (_mm_movemask_epi8(a) != 0) break;
+            const int mask = _mm_movemask_epi8(a);
+            // All 16 units fit in the room: store them all, and count only
+            // those before the first non-ASCII byte. The rest is rewritten
+            // by whatever decodes next.
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(a, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(a, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
+            if (mask != 0) return i + static_cast<XMLSize_t>(__builtin_ctz(static_cast<unsigned int>(mask)));
         }
     }
 #endif
@@ -61,10 +70,14 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
         XMLUInt64 word;
         std::memcpy(&word, src + i, 8);
         if (word & 0x8080808080808080ULL) break;
-        for (XMLSize_t k = 0; k < 8; ++k) dst[i + k] = src[i + k];
+        for (XMLSize_t k = 0; k < 8; ++k) {
+            dst[i + k] = src[i + k];
+            sizes[i + k] = 1;
+        }
     }
     while (i < count && src[i] < 0x80) {
         dst[i] = src[i];
+        sizes[i] = 1;
         ++i;
     }
     return i;
@@ -130,8 +143,7 @@ XMLSize_t XMLUTF8Transcoder::transcodeFrom(const XMLByte* const srcData, const X
         if (*srcPtr < 0x80) {
             const XMLSize_t room = std::min(static_cast<XMLSize_t>(srcEnd - srcPtr),
                                             static_cast<XMLSize_t>(outEnd - outPtr));
-            const XMLSize_t run = copyASCIIRun(srcPtr, room, outPtr);
-            std::memset(sizePtr, 1, run);
+            const XMLSize_t run = copyASCIIRun(srcPtr, room, outPtr, sizePtr);
             srcPtr += run;
             outPtr += run;
             sizePtr += run;
@@ -139,11 +151,31 @@ XMLSize_t XMLUTF8Transcoder::transcodeFrom(const XMLByte* const srcData, const X
         }
 
         const XMLByte lead = *srcPtr;
+        const XMLSize_t srcLeft = static_cast<XMLSize_t>(srcEnd - srcPtr);
+
+        // Well-formed two- and three-byte sequences, the common case; any
+        // irregularity is left to the checks below.
+        if (lead >= 0xC2 && lead <= 0xDF && srcLeft >= 2 && (srcPtr[1] & 0xC0) == 0x80) {
+            *outPtr++ = static_cast<XMLCh>((UCS4Ch(lead & 0x1F) << 6) | (srcPtr[1] & 0x3F));
+            *sizePtr++ = 2;
+            srcPtr += 2;
+            continue;
+        }
+        if ((lead & 0xF0) == 0xE0 && srcLeft >= 3 && (srcPtr[1] & 0xC0) == 0x80 && (srcPtr[2] & 0xC0) == 0x80) {
+            const UCS4Ch v = (UCS4Ch(lead & 0x0F) << 12) | (UCS4Ch(srcPtr[1] & 0x3F) << 6) | (srcPtr[2] & 0x3F);
+            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
+                *outPtr++ = static_cast<XMLCh>(v);
+                *sizePtr++ = 3;
+                srcPtr += 3;
+                continue;
+            }
+        }
+
         const unsigned int trailingBytes = gUTFBytes[lead];
 
         // A sequence that is not complete in this block is left for the
         // next call.
-        if (trailingBytes >= static_cast<XMLSize_t>(srcEnd - srcPtr)) break;
+        if (trailingBytes >= srcLeft) break;
 
         if ((lead & gLeadMask[trailingBytes]) != gLeadValue[trailingBytes])
             throwBadByte(1, lead, trailingBytes + 1, manager);
