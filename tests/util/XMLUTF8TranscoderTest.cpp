@@ -107,25 +107,35 @@ TEST_F(UTF8Test, ValueAboveLimitAfterManyCharactersStopsFirst) {
 // The ASCII fast path must stop exactly at the first non-ASCII byte and at
 // the output room, wherever they fall relative to the vector width.
 TEST_F(UTF8Test, AsciiRunsAtEveryAlignment) {
-    for (XMLSize_t pos = 0; pos < 80; ++pos) {
-        Bytes in;
-        for (XMLSize_t i = 0; i < 100; ++i) in.push_back(static_cast<XMLByte>('0' + i % 64));
-        in[pos] = 0xC3;
-        in.insert(in.begin() + pos + 1, 0xA9);
-        Units expected;
-        for (XMLSize_t i = 0; i < in.size(); ++i) {
-            if (in[i] == 0xC3) { expected += u'\u00E9'; ++i; }
-            else expected += static_cast<XMLCh>(in[i]);
-        }
-        const Decoded d = decode(*fTrans, in);
-        ASSERT_EQ(expected, d.text) << pos;
-        ASSERT_EQ(in.size(), d.eaten);
-        ASSERT_EQ(2u, d.sizes[pos]);
+    const bool sse2 = XMLPlatformUtils::fgSSE2ok;
+    // Both the vector and the portable copy.
+    for (const bool useSSE2 : {sse2, false}) {
+        XMLPlatformUtils::fgSSE2ok = useSSE2;
+        for (XMLSize_t pos = 0; pos < 80; ++pos) {
+            Bytes in;
+            for (XMLSize_t i = 0; i < 100; ++i) in.push_back(static_cast<XMLByte>('0' + i % 64));
+            in[pos] = 0xC3;
+            in.insert(in.begin() + pos + 1, 0xA9);
+            Units expected;
+            for (XMLSize_t i = 0; i < in.size(); ++i) {
+                if (in[i] == 0xC3) {
+                    expected += u'\u00E9';
+                    ++i;
+                } else {
+                    expected += static_cast<XMLCh>(in[i]);
+                }
+            }
+            const Decoded d = decode(*fTrans, in);
+            ASSERT_EQ(expected, d.text) << pos;
+            ASSERT_EQ(in.size(), d.eaten);
+            ASSERT_EQ(2u, d.sizes[pos]);
 
-        const Decoded limited = decode(*fTrans, in, pos + 1);
-        ASSERT_EQ(expected.substr(0, pos + 1), limited.text) << pos;
-        ASSERT_EQ(pos + 2, limited.eaten);
+            const Decoded limited = decode(*fTrans, in, pos + 1);
+            ASSERT_EQ(expected.substr(0, pos + 1), limited.text) << pos;
+            ASSERT_EQ(pos + 2, limited.eaten);
+        }
     }
+    XMLPlatformUtils::fgSSE2ok = sse2;
 }
 
 TEST_F(UTF8Test, Encodes) {
