@@ -128,7 +128,9 @@ TEST_F(UTF8Test, AsciiRunsAtEveryAlignment) {
             const Decoded d = decode(*fTrans, in);
             ASSERT_EQ(expected, d.text) << pos;
             ASSERT_EQ(in.size(), d.eaten);
-            ASSERT_EQ(2u, d.sizes[pos]);
+            std::vector<unsigned> sizes(expected.size(), 1);
+            sizes[pos] = 2;
+            ASSERT_EQ(sizes, d.sizes) << pos;
 
             const Decoded limited = decode(*fTrans, in, pos + 1);
             ASSERT_EQ(expected.substr(0, pos + 1), limited.text) << pos;
