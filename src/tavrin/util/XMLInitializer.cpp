@@ -80,18 +80,6 @@ void XMLInitializer::terminateXMLValidator() {}
 // end XMLValidator
 
 // ---------------------------------------------------------------------------
-// stub until RangeTokenMap exists
-void XMLInitializer::initializeRangeTokenMap() {}
-void XMLInitializer::terminateRangeTokenMap() {}
-// end RangeTokenMap
-
-// ---------------------------------------------------------------------------
-// stub until RegularExpression exists
-void XMLInitializer::initializeRegularExpression() {}
-void XMLInitializer::terminateRegularExpression() {}
-// end RegularExpression
-
-// ---------------------------------------------------------------------------
 // stub until DTDGrammar exists
 void XMLInitializer::initializeDTDGrammar() {}
 void XMLInitializer::terminateDTDGrammar() {}

@@ -1,0 +1,260 @@
+#include <tavrin/util/regx/RegxAutomaton.hpp>
+#include <tavrin/util/regx/RangeToken.hpp>
+#include <tavrin/util/regx/RegularExpression.hpp>
+#include <tavrin/util/regx/RegxUtil.hpp>
+#include <tavrin/util/regx/Token.hpp>
+#include <tavrin/util/MemoryManager.hpp>
+#include <tavrin/util/XMLString.hpp>
+
+#include <cstring>
+
+namespace tavrinc_3_3 {
+
+RegxAutomaton::RegxAutomaton(const unsigned int options, MemoryManager* const manager)
+    : fStates(nullptr), fCount(0), fCapacity(0), fStart(-1), fOptions(options), fMemoryManager(manager) {}
+
+RegxAutomaton::~RegxAutomaton() {
+    if (fStates) fMemoryManager->deallocate(fStates);
+}
+
+RegxAutomaton* RegxAutomaton::build(const Token* const tree, const unsigned int options, MemoryManager* const manager) {
+    RegxAutomaton* a = new (manager) RegxAutomaton(options, manager);
+    try {
+        const XMLInt32 accept = a->add(K_ACCEPT, 0, nullptr, -1, -1);
+        XMLInt32 start = -1;
+        if (!a->compile(tree, accept, start)) {
+            delete a;
+            return nullptr;
+        }
+        a->fStart = start;
+    } catch (...) {
+        delete a;
+        throw;
+    }
+    return a;
+}
+
+XMLInt32 RegxAutomaton::add(const Kind kind, const XMLInt32 ch, const RangeToken* const range, const XMLInt32 out1,
+                            const XMLInt32 out2) {
+    if (fCount == fCapacity) {
+        const XMLSize_t cap = fCapacity ? fCapacity * 2 : 16;
+        State* grown = static_cast<State*>(fMemoryManager->allocate(cap * sizeof(State)));
+        if (fCount) std::memcpy(grown, fStates, fCount * sizeof(State));
+        if (fStates) fMemoryManager->deallocate(fStates);
+        fStates = grown;
+        fCapacity = cap;
+    }
+    State& s = fStates[fCount];
+    s.kind = kind;
+    s.ch = ch;
+    s.range = range;
+    s.out1 = out1;
+    s.out2 = out2;
+    return XMLInt32(fCount++);
+}
+
+// Compiles tok so that its states lead to next; start receives the entry.
+bool RegxAutomaton::compile(const Token* const tok, const XMLInt32 next, XMLInt32& start) {
+    const bool ignoreCase = (fOptions & RegularExpression::IGNORE_CASE) != 0;
+    switch (tok->getTokenType()) {
+    case Token::T_CHAR:
+        start = add(K_CHAR, tok->getChar(), nullptr, next, -1);
+        return true;
+    case Token::T_STRING: {
+        const XMLCh* str = tok->getString();
+        const XMLSize_t len = XMLString::stringLen(str);
+        XMLInt32 cur = next;
+        XMLSize_t i = len;
+        while (i > 0) {
+            --i;
+            XMLInt32 ch = str[i];
+            if (RegxUtil::isLowSurrogate(ch) && i > 0 && RegxUtil::isHighSurrogate(str[i - 1])) {
+                ch = RegxUtil::composeFromSurrogate(str[i - 1], str[i]);
+                --i;
+            }
+            cur = add(K_CHAR, ch, nullptr, cur, -1);
+        }
+        start = cur;
+        return true;
+    }
+    case Token::T_RANGE:
+    case Token::T_NRANGE: {
+        const RangeToken* range = static_cast<const RangeToken*>(tok);
+        if (ignoreCase) range = range->getCaseInsensitiveForm();
+        start = add(K_RANGE, 0, range, next, -1);
+        return true;
+    }
+    case Token::T_DOT:
+        start = add(K_DOT, 0, nullptr, next, -1);
+        return true;
+    case Token::T_EMPTY:
+        start = next;
+        return true;
+    case Token::T_CONCAT: {
+        XMLInt32 cur = next;
+        for (XMLSize_t i = tok->size(); i > 0; --i) {
+            if (!compile(tok->getChild(i - 1), cur, cur)) return false;
+        }
+        start = cur;
+        return true;
+    }
+    case Token::T_UNION: {
+        const XMLSize_t n = tok->size();
+        if (n == 0) {
+            start = add(K_FAIL, 0, nullptr, -1, -1);
+            return true;
+        }
+        XMLInt32 cur = -1;
+        if (!compile(tok->getChild(n - 1), next, cur)) return false;
+        for (XMLSize_t i = n - 1; i > 0; --i) {
+            XMLInt32 alt = -1;
+            if (!compile(tok->getChild(i - 1), next, alt)) return false;
+            cur = add(K_SPLIT, 0, nullptr, alt, cur);
+        }
+        start = cur;
+        return true;
+    }
+    case Token::T_PAREN:
+        if (tok->getNoParen() != 0) return false;
+        return compile(tok->getChild(0), next, start);
+    case Token::T_CLOSURE:
+    case Token::T_NONGREEDYCLOSURE: {
+        const Token* child = tok->getChild(0);
+        const XMLInt32 min = tok->getMin();
+        XMLInt32 max = tok->getMax();
+        XMLInt32 cur = next;
+        if (min >= 0 && min == max) {
+            for (XMLInt32 i = 0; i < min; ++i) {
+                if (!compile(child, cur, cur)) return false;
+            }
+            start = cur;
+            return true;
+        }
+        if (min > 0 && max > 0) max -= min;
+        if (max < 1) {
+            const XMLInt32 loop = add(K_SPLIT, 0, nullptr, -1, next);
+            XMLInt32 body = -1;
+            if (!compile(child, loop, body)) return false;
+            fStates[loop].out1 = body;
+            cur = loop;
+        } else {
+            for (XMLInt32 i = 0; i < max; ++i) {
+                XMLInt32 body = -1;
+                if (!compile(child, cur, body)) return false;
+                cur = add(K_SPLIT, 0, nullptr, body, next);
+            }
+        }
+        for (XMLInt32 i = 0; i < min; ++i) {
+            if (!compile(child, cur, cur)) return false;
+        }
+        start = cur;
+        return true;
+    }
+    default:
+        // Anchors and back references need more than the language.
+        return false;
+    }
+}
+
+bool RegxAutomaton::step(const State& s, const XMLInt32 ch, const bool unpaired) const {
+    switch (s.kind) {
+    case K_CHAR:
+        if (s.ch == ch) return true;
+        if (fOptions & RegularExpression::IGNORE_CASE) {
+            XMLCh a[3] = {0, 0, 0};
+            XMLCh b[3] = {0, 0, 0};
+            if (s.ch >= 0x10000) RegxUtil::decomposeToSurrogates(s.ch, a[0], a[1]);
+            else a[0] = XMLCh(s.ch);
+            if (ch >= 0x10000) RegxUtil::decomposeToSurrogates(ch, b[0], b[1]);
+            else b[0] = XMLCh(ch);
+            if (a[1] == 0 && b[1] != 0) a[1] = u' ';
+            if (b[1] == 0 && a[1] != 0) b[1] = u' ';
+            return XMLString::compareIString(a, b) == 0;
+        }
+        return false;
+    case K_RANGE:
+        return s.range->match(ch);
+    case K_DOT:
+        if (unpaired) return false;
+        if (!(fOptions & RegularExpression::SINGLE_LINE) && ch <= 0xFFFF && RegxUtil::isEOLChar(XMLCh(ch)))
+            return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RegxAutomaton::matches(const XMLCh* const text, const XMLSize_t start, const XMLSize_t end) const {
+    const XMLSize_t n = fCount;
+    // One block: two state lists, the visit stamps and the closure stack
+    // (a state is pushed at most once per edge into it: 2n + 1 entries).
+    XMLInt32* block = static_cast<XMLInt32*>(fMemoryManager->allocate((5 * n + 2) * sizeof(XMLInt32)));
+    XMLInt32* cur = block;
+    XMLInt32* nxt = block + n;
+    XMLInt32* stamp = block + 2 * n;
+    XMLInt32* stack = block + 3 * n;
+    for (XMLSize_t i = 0; i < n; ++i) stamp[i] = -1;
+    XMLSize_t curCount = 0;
+    XMLSize_t nxtCount = 0;
+    XMLInt32 gen = 0;
+
+    // Adds s and every state reachable from it without reading.
+    auto addState = [&](XMLInt32* list, XMLSize_t& count, XMLInt32 s) {
+        XMLSize_t sp = 0;
+        stack[sp++] = s;
+        while (sp > 0) {
+            const XMLInt32 x = stack[--sp];
+            if (x < 0 || stamp[x] == gen) continue;
+            stamp[x] = gen;
+            const State& st = fStates[x];
+            if (st.kind == K_SPLIT) {
+                stack[sp++] = st.out2;
+                stack[sp++] = st.out1;
+            } else if (st.kind != K_FAIL) {
+                list[count++] = x;
+            }
+        }
+    };
+
+    addState(cur, curCount, fStart);
+    XMLSize_t pos = start;
+    bool alive = curCount > 0;
+    while (alive && pos < end) {
+        XMLInt32 ch = text[pos++];
+        bool unpaired = false;
+        if (RegxUtil::isHighSurrogate(ch)) {
+            if (pos < end && RegxUtil::isLowSurrogate(text[pos])) {
+                ch = RegxUtil::composeFromSurrogate(XMLCh(ch), text[pos]);
+                ++pos;
+            } else {
+                unpaired = true;
+            }
+        } else if (RegxUtil::isLowSurrogate(ch)) {
+            unpaired = true;
+        }
+        ++gen;
+        nxtCount = 0;
+        for (XMLSize_t i = 0; i < curCount; ++i) {
+            const State& st = fStates[cur[i]];
+            if (st.kind != K_ACCEPT && step(st, ch, unpaired)) addState(nxt, nxtCount, st.out1);
+        }
+        XMLInt32* t = cur;
+        cur = nxt;
+        nxt = t;
+        curCount = nxtCount;
+        alive = curCount > 0;
+    }
+    bool accepted = false;
+    if (alive) {
+        for (XMLSize_t i = 0; i < curCount; ++i) {
+            if (fStates[cur[i]].kind == K_ACCEPT) {
+                accepted = true;
+                break;
+            }
+        }
+    }
+    fMemoryManager->deallocate(block);
+    return accepted;
+}
+
+}  // namespace tavrinc_3_3
