@@ -27,8 +27,13 @@ std::vector<XMLByte> repeatTo(const std::string& unit) {
     return out;
 }
 
+Platform& platform() {
+    static Platform thePlatform;
+    return thePlatform;
+}
+
 void runDecode(benchmark::State& state, const XMLCh* encoding, const std::vector<XMLByte>& input) {
-    static Platform platform;
+    platform();
     XMLTransService::Codes code;
     XMLTranscoder* trans = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding, code, gBlockChars);
     if (!trans) {
@@ -57,6 +62,17 @@ void BM_UTF8_Ascii(benchmark::State& state) {
     static const std::vector<XMLByte> input =
         repeatTo("<item id=\"42\">The quick brown fox jumps over the lazy dog.</item>\n");
     runDecode(state, u"UTF-8", input);
+}
+
+// The same without the SSE2 copy.
+void BM_UTF8_Ascii_Portable(benchmark::State& state) {
+    static const std::vector<XMLByte> input =
+        repeatTo("<item id=\"42\">The quick brown fox jumps over the lazy dog.</item>\n");
+    platform();
+    const bool sse2 = XMLPlatformUtils::fgSSE2ok;
+    XMLPlatformUtils::fgSSE2ok = false;
+    runDecode(state, u"UTF-8", input);
+    XMLPlatformUtils::fgSSE2ok = sse2;
 }
 
 void BM_UTF8_MixedLatin(benchmark::State& state) {
@@ -99,6 +115,7 @@ void BM_UTF16BE(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UTF8_Ascii);
+BENCHMARK(BM_UTF8_Ascii_Portable);
 BENCHMARK(BM_UTF8_MixedLatin);
 BENCHMARK(BM_UTF8_CJK);
 BENCHMARK(BM_UTF16LE);

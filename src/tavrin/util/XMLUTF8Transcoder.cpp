@@ -66,14 +66,19 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
         }
     }
 #endif
+    for (; i + 16 <= count; i += 16) {
+        XMLUInt64 word[2];
+        std::memcpy(word, src + i, 16);
+        if ((word[0] | word[1]) & 0x8080808080808080ULL) break;
+        for (XMLSize_t k = 0; k < 16; ++k) dst[i + k] = src[i + k];
+        std::memset(sizes + i, 1, 16);
+    }
     for (; i + 8 <= count; i += 8) {
         XMLUInt64 word;
         std::memcpy(&word, src + i, 8);
         if (word & 0x8080808080808080ULL) break;
-        for (XMLSize_t k = 0; k < 8; ++k) {
-            dst[i + k] = src[i + k];
-            sizes[i + k] = 1;
-        }
+        for (XMLSize_t k = 0; k < 8; ++k) dst[i + k] = src[i + k];
+        std::memset(sizes + i, 1, 8);
     }
     while (i < count && src[i] < 0x80) {
         dst[i] = src[i];
