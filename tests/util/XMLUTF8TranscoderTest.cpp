@@ -6,7 +6,7 @@ using namespace transcode_test;
 
 namespace {
 
-class UTF8Test : public ::testing::Test {
+class XMLUTF8TranscoderTest : public ::testing::Test {
 protected:
     void SetUp() override { fTrans = makeTranscoder(u"UTF-8"); ASSERT_TRUE(fTrans); }
     TranscoderPtr fTrans;
@@ -14,7 +14,7 @@ protected:
 
 }  // namespace
 
-TEST_F(UTF8Test, DecodesWithCharacterSizes) {
+TEST_F(XMLUTF8TranscoderTest, DecodesWithCharacterSizes) {
     // "A", e-acute, euro, U+1F600
     const Bytes in = {0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80};
     const Decoded d = decode(*fTrans, in);
@@ -23,7 +23,7 @@ TEST_F(UTF8Test, DecodesWithCharacterSizes) {
     EXPECT_EQ(in.size(), d.eaten);
 }
 
-TEST_F(UTF8Test, ErrorMatrix) {
+TEST_F(XMLUTF8TranscoderTest, ErrorMatrix) {
     struct Case {
         Bytes bytes;
         XMLExcepts::Codes code;
@@ -50,7 +50,7 @@ TEST_F(UTF8Test, ErrorMatrix) {
               codeOf<TranscodingException>([&] { decode(*fTrans, {0xF5, 0x80, 0x80, 0x80}); }));
 }
 
-TEST_F(UTF8Test, MessageNamesPositionAndLength) {
+TEST_F(XMLUTF8TranscoderTest, MessageNamesPositionAndLength) {
     try {
         decode(*fTrans, {0xC3, 0x41});
         FAIL() << "no exception";
@@ -60,7 +60,7 @@ TEST_F(UTF8Test, MessageNamesPositionAndLength) {
     }
 }
 
-TEST_F(UTF8Test, PartialTailsAreLeftUnconsumed) {
+TEST_F(XMLUTF8TranscoderTest, PartialTailsAreLeftUnconsumed) {
     struct Case {
         Bytes bytes;
         Units text;
@@ -81,7 +81,7 @@ TEST_F(UTF8Test, PartialTailsAreLeftUnconsumed) {
     }
 }
 
-TEST_F(UTF8Test, FourByteCharacterNeedsTwoUnitsOfRoom) {
+TEST_F(XMLUTF8TranscoderTest, FourByteCharacterNeedsTwoUnitsOfRoom) {
     const Bytes smiley = {0xF0, 0x9F, 0x98, 0x80};
     Decoded d = decode(*fTrans, smiley, 1);
     EXPECT_EQ(0u, d.text.size());
@@ -96,7 +96,7 @@ TEST_F(UTF8Test, FourByteCharacterNeedsTwoUnitsOfRoom) {
     EXPECT_EQ(4u, d.eaten);
 }
 
-TEST_F(UTF8Test, ValueAboveLimitAfterManyCharactersStopsFirst) {
+TEST_F(XMLUTF8TranscoderTest, ValueAboveLimitAfterManyCharactersStopsFirst) {
     Bytes in(40, 'a');
     in.insert(in.end(), {0xF5, 0x80, 0x80, 0x80});
     const Decoded d = decode(*fTrans, in);
@@ -106,7 +106,7 @@ TEST_F(UTF8Test, ValueAboveLimitAfterManyCharactersStopsFirst) {
 
 // The ASCII fast path must stop exactly at the first non-ASCII byte and at
 // the output room, wherever they fall relative to the vector width.
-TEST_F(UTF8Test, AsciiRunsAtEveryAlignment) {
+TEST_F(XMLUTF8TranscoderTest, AsciiRunsAtEveryAlignment) {
     const bool sse2 = XMLPlatformUtils::fgSSE2ok;
     // Both the vector and the portable copy.
     for (const bool useSSE2 : {sse2, false}) {
@@ -140,13 +140,13 @@ TEST_F(UTF8Test, AsciiRunsAtEveryAlignment) {
     XMLPlatformUtils::fgSSE2ok = sse2;
 }
 
-TEST_F(UTF8Test, Encodes) {
+TEST_F(XMLUTF8TranscoderTest, Encodes) {
     const Encoded e = encode(*fTrans, u"A\u00E9\u20AC\U0001F600");
     EXPECT_EQ((Bytes{0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}), e.bytes);
     EXPECT_EQ(5u, e.eaten);
 }
 
-TEST_F(UTF8Test, EncodeStopsBeforeWhatDoesNotFit) {
+TEST_F(XMLUTF8TranscoderTest, EncodeStopsBeforeWhatDoesNotFit) {
     // A high surrogate as the last unit waits for its partner.
     Encoded e = encode(*fTrans, Units(u"A") + XMLCh(0xD83D));
     EXPECT_EQ(Bytes{0x41}, e.bytes);
@@ -158,7 +158,7 @@ TEST_F(UTF8Test, EncodeStopsBeforeWhatDoesNotFit) {
 }
 
 // Unpaired surrogates are not combined with whatever unit follows.
-TEST_F(UTF8Test, UnpairedSurrogatesAreUnrepresentable) {
+TEST_F(XMLUTF8TranscoderTest, UnpairedSurrogatesAreUnrepresentable) {
     const Units highThenA = Units(1, XMLCh(0xD800)) + u"A";
     const Units loneLow = Units(u"x") + XMLCh(0xDC00) + u"y";
     const Units highThenHigh = Units(1, XMLCh(0xD800)) + XMLCh(0xD801) + XMLCh(0xDC00);
@@ -177,7 +177,7 @@ TEST_F(UTF8Test, UnpairedSurrogatesAreUnrepresentable) {
     EXPECT_EQ((Bytes{0x20, 0xF0, 0x90, 0x90, 0x80}), e.bytes);
 }
 
-TEST_F(UTF8Test, CanTranscodeTo) {
+TEST_F(XMLUTF8TranscoderTest, CanTranscodeTo) {
     EXPECT_TRUE(fTrans->canTranscodeTo(0x41));
     EXPECT_TRUE(fTrans->canTranscodeTo(0x10FFFF));
     EXPECT_FALSE(fTrans->canTranscodeTo(0x110000));
