@@ -116,28 +116,16 @@ void XMLInitializer::terminateComplexTypeInfo() {}
 // end ComplexTypeInfo
 
 // ---------------------------------------------------------------------------
-// stub until DOMImplementationRegistry exists
-void XMLInitializer::initializeDOMImplementationRegistry() {}
-void XMLInitializer::terminateDOMImplementationRegistry() {}
-// end DOMImplementationRegistry
+// DOMImplementationRegistry: defined in dom/ next to its module (helper "dom").
 
 // ---------------------------------------------------------------------------
-// stub until DOMImplementationImpl exists
-void XMLInitializer::initializeDOMImplementationImpl() {}
-void XMLInitializer::terminateDOMImplementationImpl() {}
-// end DOMImplementationImpl
+// DOMImplementationImpl: defined in dom/ next to its module (helper "dom").
 
 // ---------------------------------------------------------------------------
-// stub until DOMDocumentTypeImpl exists
-void XMLInitializer::initializeDOMDocumentTypeImpl() {}
-void XMLInitializer::terminateDOMDocumentTypeImpl() {}
-// end DOMDocumentTypeImpl
+// DOMDocumentTypeImpl: defined in dom/ next to its module (helper "dom").
 
 // ---------------------------------------------------------------------------
-// stub until DOMNodeListImpl exists
-void XMLInitializer::initializeDOMNodeListImpl() {}
-void XMLInitializer::terminateDOMNodeListImpl() {}
-// end DOMNodeListImpl
+// DOMNodeListImpl: defined in dom/ next to its module (helper "dom").
 
 // ---------------------------------------------------------------------------
 // stub until DOMNormalizer exists

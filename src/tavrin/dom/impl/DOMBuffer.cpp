@@ -1,0 +1,66 @@
+#include <tavrin/dom/impl/DOMBuffer.hpp>
+
+#include <tavrin/dom/impl/DOMDocumentImpl.hpp>
+#include <tavrin/util/XMLString.hpp>
+
+#include <cstring>
+
+namespace tavrinc_3_3 {
+
+DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity)
+    : fBuffer(nullptr), fIndex(0), fCapacity(capacity ? capacity : 1), fDoc(doc) {
+    fBuffer = static_cast<XMLCh*>(fDoc->allocate(fCapacity * sizeof(XMLCh)));
+    fBuffer[0] = 0;
+}
+
+DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
+    : fBuffer(nullptr), fIndex(count), fCapacity(count + 15), fDoc(doc) {
+    fBuffer = static_cast<XMLCh*>(fDoc->allocate(fCapacity * sizeof(XMLCh)));
+    if (count) std::memcpy(fBuffer, chars, count * sizeof(XMLCh));
+    fBuffer[count] = 0;
+}
+
+void DOMBuffer::ensureCapacity(XMLSize_t extraNeeded) {
+    if (fIndex + extraNeeded + 1 <= fCapacity) return;
+    XMLSize_t newCap = (fIndex + extraNeeded) + (fIndex + extraNeeded) / 4;
+    if (newCap < fIndex + extraNeeded + 1) newCap = fIndex + extraNeeded + 1;
+    XMLCh* grown = static_cast<XMLCh*>(fDoc->allocate(newCap * sizeof(XMLCh)));
+    std::memcpy(grown, fBuffer, (fIndex + 1) * sizeof(XMLCh));
+    fDoc->release(static_cast<void*>(fBuffer));
+    fBuffer = grown;
+    fCapacity = newCap;
+}
+
+void DOMBuffer::set(const XMLCh* chars) { set(chars, chars ? XMLString::stringLen(chars) : 0); }
+
+void DOMBuffer::set(const XMLCh* chars, XMLSize_t count) {
+    fIndex = 0;
+    fBuffer[0] = 0;
+    append(chars, count);
+}
+
+void DOMBuffer::append(const XMLCh* chars) { append(chars, chars ? XMLString::stringLen(chars) : 0); }
+
+void DOMBuffer::append(const XMLCh* chars, XMLSize_t count) {
+    if (!count) return;
+    ensureCapacity(count);
+    std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
+    fIndex += count;
+    fBuffer[fIndex] = 0;
+}
+
+void DOMBuffer::insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count) {
+    if (!count) return;
+    ensureCapacity(count);
+    std::memmove(fBuffer + offset + count, fBuffer + offset, (fIndex - offset + 1) * sizeof(XMLCh));
+    std::memcpy(fBuffer + offset, chars, count * sizeof(XMLCh));
+    fIndex += count;
+}
+
+void DOMBuffer::erase(XMLSize_t offset, XMLSize_t count) {
+    if (!count) return;
+    std::memmove(fBuffer + offset, fBuffer + offset + count, (fIndex - offset - count + 1) * sizeof(XMLCh));
+    fIndex -= count;
+}
+
+}  // namespace tavrinc_3_3

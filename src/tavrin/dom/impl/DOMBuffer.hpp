@@ -1,0 +1,42 @@
+#ifndef TAVRIN_DOM_IMPL_DOMBUFFER_HPP
+#define TAVRIN_DOM_IMPL_DOMBUFFER_HPP
+
+#include <tavrin/util/TavrinDefs.hpp>
+
+namespace tavrinc_3_3 {
+
+class DOMDocumentImpl;
+
+/// Character storage of a character-data node, on the document heap. The
+/// capacity counts characters and includes the terminating null.
+class DOMBuffer {
+public:
+    DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity);
+    /// A buffer holding a copy of the given characters, with 15 spare.
+    DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
+
+    const XMLCh* getRawBuffer() const { return fBuffer; }
+    XMLCh* getRawBuffer() { return fBuffer; }
+    XMLSize_t getLen() const { return fIndex; }
+    XMLSize_t getCapacity() const { return fCapacity; }
+    void reset() { fIndex = 0; fBuffer[0] = 0; }
+    void set(const XMLCh* chars);
+    void set(const XMLCh* chars, XMLSize_t count);
+    void append(const XMLCh* chars);
+    void append(const XMLCh* chars, XMLSize_t count);
+    void insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count);
+    void erase(XMLSize_t offset, XMLSize_t count);
+    void chop(XMLSize_t count) { fIndex = count; fBuffer[count] = 0; }
+
+private:
+    void ensureCapacity(XMLSize_t extraNeeded);
+
+    XMLCh* fBuffer;
+    XMLSize_t fIndex;
+    XMLSize_t fCapacity;
+    DOMDocumentImpl* fDoc;
+};
+
+}  // namespace tavrinc_3_3
+
+#endif
