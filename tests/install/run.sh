@@ -42,10 +42,9 @@ export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 out=$("$work/cmake-build/consumer")
 echo "cmake consumer: $out"
 
-# 2. pkg-config. The .pc file names the prefix chosen at configure time, so
-# point it at the temporary one.
+# 2. pkg-config. The .pc file locates its prefix from where it is installed.
 export PKG_CONFIG_PATH="$(dirname "$pcfile")"
-pcflags=$(pkg-config --define-variable=prefix="$prefix" --cflags --libs tavrin-c)
+pcflags=$(pkg-config --cflags --libs tavrin-c)
 # shellcheck disable=SC2086
 "$cxx" -std=c++17 $flags "$consumer/consumer.cpp" $pcflags -o "$work/consumer-pc"
 out=$("$work/consumer-pc")
