@@ -97,15 +97,13 @@ DOMDocumentImpl::DOMDocumentImpl(const XMLCh* namespaceURI, const XMLCh* qualifi
     : fNode(this, nullptr), fParent(this, this), fDOMImplementation(domImpl), fMemoryManager(manager) {
     initialize();
     try {
-        if (doctype) {
-            if (doctype->getOwnerDocument() && doctype->getOwnerDocument() != this)
-                throwDOMException(DOMException::WRONG_DOCUMENT_ERR);
-            appendChild(doctype);
-        }
-        if (qualifiedName)
-            appendChild(createElementNS(namespaceURI, qualifiedName));
-        else if (namespaceURI)
-            throwDOMException(DOMException::NAMESPACE_ERR);
+        // Everything is checked before the document type is taken over.
+        if (!qualifiedName && namespaceURI) throwDOMException(DOMException::NAMESPACE_ERR);
+        if (doctype && doctype->getOwnerDocument() && doctype->getOwnerDocument() != this)
+            throwDOMException(DOMException::WRONG_DOCUMENT_ERR);
+        DOMElement* root = qualifiedName ? createElementNS(namespaceURI, qualifiedName) : nullptr;
+        if (doctype) appendChild(doctype);
+        if (root) appendChild(root);
     } catch (...) {
         deleteHeap();
         throw;
@@ -793,7 +791,10 @@ DOMNode* DOMDocumentImpl::importNode(const DOMNode* source, bool deep, bool clon
 }
 
 DOMNode* DOMDocumentImpl::adoptNode(DOMNode* source) {
-    if (!source || source->getOwnerDocument() != this) return nullptr;
+    if (!source) return nullptr;
+    // A document belongs to no document, yet it can never be adopted.
+    if (source->getNodeType() == DOCUMENT_NODE) throwDOMException(DOMException::NOT_SUPPORTED_ERR);
+    if (source->getOwnerDocument() != this) return nullptr;
     switch (source->getNodeType()) {
     case DOCUMENT_NODE:
     case DOCUMENT_TYPE_NODE:

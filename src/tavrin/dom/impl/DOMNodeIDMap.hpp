@@ -1,7 +1,7 @@
 #ifndef TAVRIN_DOM_IMPL_DOMNODEIDMAP_HPP
 #define TAVRIN_DOM_IMPL_DOMNODEIDMAP_HPP
 
-#include <tavrin/util/TavrinDefs.hpp>
+#include <tavrin/util/XMemory.hpp>
 
 namespace tavrinc_3_3 {
 
@@ -10,7 +10,7 @@ class DOMDocumentImpl;
 
 /// Open-addressing table of ID attributes keyed by their values. Sizes come
 /// from a short list of primes and the table is kept at most 80 % full.
-class DOMNodeIDMap {
+class DOMNodeIDMap : public XMemory {
 public:
     DOMNodeIDMap(XMLSize_t initialSize, DOMDocumentImpl* doc);
     ~DOMNodeIDMap();
