@@ -1,8 +1,5 @@
 #include <tavrin/dom/DOMException.hpp>
 
-#include <tavrin/dom/DOMLSException.hpp>
-#include <tavrin/dom/DOMRangeException.hpp>
-#include <tavrin/dom/DOMXPathException.hpp>
 #include <tavrin/dom/impl/DOMImplementationImpl.hpp>
 #include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/XMLMsgLoader.hpp>
@@ -64,22 +61,5 @@ void DOMException::loadMessage(short messageCode, int catalogOffset) {
     fMsgOwned = true;
 }
 
-DOMRangeException::DOMRangeException() : DOMException() {}
-DOMRangeException::DOMRangeException(short exCode, short messageCode, MemoryManager* const memoryManager)
-    : DOMException(exCode, messageCode, memoryManager, fgCatalogOffset) {}
-DOMRangeException::DOMRangeException(const DOMRangeException& other) : DOMException(other) {}
-DOMRangeException::~DOMRangeException() {}
-
-DOMLSException::DOMLSException() : DOMException() {}
-DOMLSException::DOMLSException(short exCode, short messageCode, MemoryManager* const memoryManager)
-    : DOMException(exCode, messageCode, memoryManager, fgCatalogOffset) {}
-DOMLSException::DOMLSException(const DOMLSException& other) : DOMException(other) {}
-DOMLSException::~DOMLSException() {}
-
-DOMXPathException::DOMXPathException() : DOMException() {}
-DOMXPathException::DOMXPathException(short exCode, short messageCode, MemoryManager* const memoryManager)
-    : DOMException(exCode, messageCode, memoryManager, fgCatalogOffset) {}
-DOMXPathException::DOMXPathException(const DOMXPathException& other) : DOMException(other) {}
-DOMXPathException::~DOMXPathException() {}
 
 }  // namespace tavrinc_3_3

@@ -14,6 +14,7 @@
 #include <tavrin/dom/impl/DOMDocumentTypeImpl.hpp>
 #include <tavrin/dom/impl/DOMElementImpl.hpp>
 #include <tavrin/dom/impl/DOMElementNSImpl.hpp>
+#include <tavrin/dom/impl/XSDElementNSImpl.hpp>
 #include <tavrin/dom/impl/DOMEntityImpl.hpp>
 #include <tavrin/dom/impl/DOMEntityReferenceImpl.hpp>
 #include <tavrin/dom/impl/DOMNamedNodeMapImpl.hpp>

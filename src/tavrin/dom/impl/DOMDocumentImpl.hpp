@@ -136,7 +136,7 @@ public:
     // ---- Import ----
     DOMNode* importNode(const DOMNode* source, bool deep, bool cloningDoc);
 
-    /// Set by the document type's maps: whether any element type has defaults.
+    /// The shared version strings that getXmlVersion returns.
     static const XMLCh fgXML10[];
     static const XMLCh fgXML11[];
 
