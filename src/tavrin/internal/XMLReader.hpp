@@ -1,0 +1,259 @@
+#ifndef TAVRIN_INTERNAL_XMLREADER_HPP
+#define TAVRIN_INTERNAL_XMLREADER_HPP
+
+#include <tavrin/framework/XMLBuffer.hpp>
+#include <tavrin/util/XMLChar.hpp>
+#include <tavrin/util/XMLPlatformUtils.hpp>
+#include <tavrin/util/XMLRecognizer.hpp>
+#include <tavrin/util/XMemory.hpp>
+
+namespace tavrinc_3_3 {
+
+class BinInputStream;
+class XMLTranscoder;
+
+/// Turns one entity (the document, an external entity or the replacement
+/// text of an internal entity) into a stream of XMLCh. The reader owns the
+/// entity's byte stream and transcoder, senses the encoding before the XML
+/// or text declaration is read and switches to the declared one afterwards,
+/// normalizes line ends, counts lines and columns, can map characters back
+/// to byte offsets and offers the scanning primitives the scanners use.
+///
+/// Errors are thrown: RuntimeException and TranscodingException with the
+/// codes of the exception catalog, plus whatever the transcoder or the
+/// stream throws. The reader is positioned at the first character it could
+/// not deliver, so a scanner that reports the exception with the reader's
+/// line and column points at the offending bytes.
+class XMLReader : public XMemory {
+public:
+    enum Constants { kCharBufSize = 16 * 1024, kRawBufSize = 48 * 1024 };
+
+    enum RefFrom { InsideLiteral = 0, OutsideLiteral = 1 };
+    enum Types { ParameterEntity = 0, GeneralEntity = 1 };
+    enum Sources { InternalSource = 0, ExternalSource = 1 };
+    enum XMLVersion { Version1_0 = 0, Version1_1 = 1 };
+
+    /// Sensed encoding.
+    XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInputStream* const streamToAdopt,
+              const RefFrom from, const Types type, const Sources source, const bool throwAtEnd = false,
+              const bool calculateSrcOfs = true, XMLSize_t lowWaterMark = 100,
+              const XMLVersion xmlVersion = Version1_0,
+              MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    /// Forced encoding, by name.
+    XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInputStream* const streamToAdopt,
+              const XMLCh* const encodingStr, const RefFrom from, const Types type, const Sources source,
+              const bool throwAtEnd = false, const bool calculateSrcOfs = true,
+              XMLSize_t lowWaterMark = 100, const XMLVersion xmlVersion = Version1_0,
+              MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    /// Given encoding family (internal entities use XMLChNative).
+    XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInputStream* const streamToAdopt,
+              XMLRecognizer::Encodings encodingEnum, const RefFrom from, const Types type,
+              const Sources source, const bool throwAtEnd = false, const bool calculateSrcOfs = true,
+              XMLSize_t lowWaterMark = 100, const XMLVersion xmlVersion = Version1_0,
+              MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    ~XMLReader();
+
+    // ---- Character classes of the current XML version ----
+    bool isFirstNameChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isFirstNameChar(toCheck) : XMLChar1_0::isFirstNameChar(toCheck);
+    }
+    bool isFirstNCNameChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isFirstNCNameChar(toCheck)
+                                      : XMLChar1_0::isFirstNCNameChar(toCheck);
+    }
+    bool isNameChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isNameChar(toCheck) : XMLChar1_0::isNameChar(toCheck);
+    }
+    bool isNCNameChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isNCNameChar(toCheck) : XMLChar1_0::isNCNameChar(toCheck);
+    }
+    bool isPlainContentChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isPlainContentChar(toCheck)
+                                      : XMLChar1_0::isPlainContentChar(toCheck);
+    }
+    bool isSpecialStartTagChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isSpecialStartTagChar(toCheck)
+                                      : XMLChar1_0::isSpecialStartTagChar(toCheck);
+    }
+    bool isXMLChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isXMLChar(toCheck) : XMLChar1_0::isXMLChar(toCheck);
+    }
+    bool isXMLLetter(const XMLCh toCheck) const { return XMLChar1_0::isXMLLetter(toCheck); }
+    bool isWhitespace(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isWhitespace(toCheck) : XMLChar1_0::isWhitespace(toCheck);
+    }
+    bool isControlChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isControlChar(toCheck) : XMLChar1_0::isControlChar(toCheck);
+    }
+    bool isPublicIdChar(const XMLCh toCheck) const {
+        return fXMLVersion == Version1_1 ? XMLChar1_1::isPublicIdChar(toCheck)
+                                      : XMLChar1_0::isPublicIdChar(toCheck);
+    }
+    bool isAllSpaces(const XMLCh* const toCheck, const XMLSize_t count) const;
+    bool containsWhiteSpace(const XMLCh* const toCheck, const XMLSize_t count) const;
+
+    // ---- Character access ----
+    XMLSize_t charsLeftInBuffer() const { return fCharsAvail - fCharIndex; }
+    bool getNextChar(XMLCh& chGotten) {
+        if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
+        chGotten = fCharBuf[fCharIndex++];
+        if ((chGotten & 0xDF50) == 0)
+            handleEOL(chGotten, false);
+        else
+            ++fCurCol;
+        return true;
+    }
+    /// As getNextChar, but a character equal to chNotToGet stays unread
+    /// (the result is then false, with the character in chGotten).
+    bool getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten) {
+        if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
+        chGotten = fCharBuf[fCharIndex];
+        if (chGotten == chNotToGet) return false;
+        ++fCharIndex;
+        if ((chGotten & 0xDF50) == 0)
+            handleEOL(chGotten, false);
+        else
+            ++fCurCol;
+        return true;
+    }
+    /// The next character, not consumed; CR (and NEL and LINE SEPARATOR
+    /// when they are line ends) reads as LF in an external entity. At the
+    /// end of the entity: false with a null character.
+    bool peekNextChar(XMLCh& chGotten) {
+        if (fCharIndex == fCharsAvail && !refreshCharBuffer()) {
+            chGotten = 0;
+            return false;
+        }
+        chGotten = fCharBuf[fCharIndex];
+        if (fSource == ExternalSource) {
+            if (chGotten == 0x0D || (fNEL && (chGotten == 0x85 || chGotten == 0x2028))) chGotten = 0x0A;
+        }
+        return true;
+    }
+    bool refreshCharBuffer();
+    bool getNoMoreFlag() const { return fNoMore; }
+
+    // ---- Scanning primitives ----
+    bool getName(XMLBuffer& toFill, const bool token);
+    bool getNCName(XMLBuffer& toFill);
+    bool getQName(XMLBuffer& toFill, int* colonPosition);
+    bool getSpaces(XMLBuffer& toFill);
+    bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
+    bool skipIfQuote(XMLCh& chGotten);
+    bool skipSpaces(bool& skippedSomething, bool inDecl = false);
+    bool skipSpaces(bool inDecl = false) {
+        bool skipped = false;
+        return skipSpaces(skipped, inDecl);
+    }
+    bool skippedChar(const XMLCh toSkip);
+    bool skippedSpace();
+    bool skippedString(const XMLCh* const toSkip);
+    bool skippedStringLong(const XMLCh* const toSkip);
+    bool peekString(const XMLCh* const toPeek);
+    /// Appends the run of plain content characters already buffered (no
+    /// refill); returns whether any were moved.
+    bool movePlainContentChars(XMLBuffer& dest);
+
+    // ---- Position and identity ----
+    XMLFileLoc getLineNumber() const { return fCurLine; }
+    XMLFileLoc getColumnNumber() const { return fCurCol; }
+    XMLFilePos getSrcOffset() const;
+    const XMLCh* getPublicId() const { return fPublicId; }
+    const XMLCh* getSystemId() const { return fSystemId; }
+    const XMLCh* getEncodingStr() const { return fEncodingStr; }
+    XMLRecognizer::Encodings getEncoding() const { return fEncoding; }
+    XMLSize_t getReaderNum() const { return fReaderNum; }
+    void setReaderNum(const XMLSize_t newNum) { fReaderNum = newNum; }
+    RefFrom getRefFrom() const { return fRefFrom; }
+    Types getType() const { return fType; }
+    Sources getSource() const { return fSource; }
+    bool getThrowAtEnd() const { return fThrowAtEnd; }
+    void setThrowAtEnd(const bool newValue) { fThrowAtEnd = newValue; }
+    XMLVersion getXMLVersion() const { return fXMLVersion; }
+    bool getNELFlag() const { return fNEL; }
+
+    // ---- Encoding switch ----
+    /// Applies the encoding of an XML or text declaration. False when a
+    /// UTF-16 or UCS-4 name contradicts the sensed family; the reader then
+    /// keeps the sensed encoding.
+    bool setEncoding(const XMLCh* const newEncoding);
+    void setXMLVersion(const XMLVersion version);
+
+private:
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
+
+    void commonInit(const XMLCh* const pubId, const XMLCh* const sysId);
+    void freeStrings();
+    void checkForSwapped();
+    void doInitDecode();
+    bool refreshRawBuffer();
+    XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
+                             const XMLSize_t maxChars);
+    void makeTranscoderByName(const XMLCh* const name);
+    void makeTranscoderByValue();
+    void computeOffsets();
+    void insertLeadingSpace();
+
+    /// Line-end handling for a consumed character (already past it).
+    void handleEOL(XMLCh& curCh, const bool inDecl);
+    void handleEOLSlow(XMLCh& curCh, const bool inDecl);
+
+    template <class CharClass>
+    bool scanName(XMLBuffer& toFill, const bool token, const bool ncName);
+    template <class CharClass>
+    bool scanSpaces(XMLBuffer* const toFill, bool& skippedSomething, const bool inDecl);
+    template <class CharClass>
+    bool scanUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
+    template <class CharClass>
+    bool scanPlainContent(XMLBuffer& dest);
+
+    // The fields in this order keep the buffer indices together.
+    XMLSize_t fCharIndex;
+    XMLCh fCharBuf[kCharBufSize];
+    XMLSize_t fCharsAvail;
+    unsigned char fCharSizeBuf[kCharBufSize];
+    XMLUInt32 fCharOfsBuf[kCharBufSize];
+    XMLFileLoc fCurCol;
+    XMLFileLoc fCurLine;
+    XMLRecognizer::Encodings fEncoding;
+    XMLCh* fEncodingStr;
+    bool fForcedEncoding;
+    bool fNoMore;
+    XMLCh* fPublicId;
+    XMLSize_t fRawBufIndex;
+    XMLByte fRawByteBuf[kRawBufSize];
+    XMLSize_t fRawBytesAvail;
+    XMLSize_t fLowWaterMark;
+    XMLSize_t fReaderNum;
+    RefFrom fRefFrom;
+    bool fSentTrailingSpace;
+    Sources fSource;
+    XMLFilePos fSrcOfsBase;
+    bool fSrcOfsSupported;
+    bool fCalculateSrcOfs;
+    XMLCh* fSystemId;
+    BinInputStream* fStream;
+    bool fSwapped;
+    bool fThrowAtEnd;
+    XMLTranscoder* fTranscoder;
+    Types fType;
+    bool fNEL;
+    XMLVersion fXMLVersion;
+    MemoryManager* fMemoryManager;
+};
+
+inline void XMLReader::handleEOL(XMLCh& curCh, const bool inDecl) {
+    if (curCh == 0x0A) {
+        fCurCol = 1;
+        ++fCurLine;
+    } else if (curCh == 0x0D || curCh == 0x85 || curCh == 0x2028) {
+        handleEOLSlow(curCh, inDecl);
+    } else {
+        ++fCurCol;
+    }
+}
+
+}  // namespace tavrinc_3_3
+
+#endif
