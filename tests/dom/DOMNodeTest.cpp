@@ -556,3 +556,75 @@ TEST_F(DOMTest, NamedNodeMapWithManyEntries) {
     EXPECT_EQ(map->item(200), nullptr);
     EXPECT_EQ(codeOf([&] { map->removeNamedItem(u"naa"); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
 }
+
+TEST_F(DOMTest, ReadOnlySubtrees) {
+    DOMElement* e = doc->createElement(u"e");
+    e->setAttribute(u"a", u"1");
+    DOMElement* kid = doc->createElement(u"k");
+    e->appendChild(kid);
+    DOMText* t = doc->createTextNode(u"t");
+    kid->appendChild(t);
+    DOMEntityReference* ref = doc->createEntityReference(u"none");
+    e->appendChild(ref);
+    castToNodeImpl(e)->setReadOnly(true, true);
+    EXPECT_EQ(codeOf([&] { e->appendChild(doc->createComment(u"c")); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { e->removeChild(kid); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { kid->appendChild(doc->createComment(u"c")); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { t->setData(u"x"); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { t->splitText(0); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { e->setAttribute(u"b", u"2"); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { e->removeAttribute(u"a"); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { e->getAttributeNode(u"a")->setValue(u"2"); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(codeOf([&] { e->setTextContent(u"x"); }), DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    // Entity references keep their own state.
+    EXPECT_FALSE(castToNodeImpl(ref)->isReadOnly());
+    castToNodeImpl(e)->setReadOnly(false, true);
+    EXPECT_EQ(codeOf([&] { t->setData(u"x"); }), 0);
+}
+
+TEST_F(DOMTest, WholeTextSeesThroughEntityReferences) {
+    DOMDocumentTypeImpl* dt = static_cast<DOMDocumentTypeImpl*>(doc->createDocumentType(u"r"));
+    doc->appendChild(dt);
+    DOMEntityImpl* ent = static_cast<DOMEntityImpl*>(doc->createEntity(u"ent"));
+    ent->appendChild(doc->createTextNode(u"middle"));
+    static_cast<DOMNamedNodeMapImpl*>(dt->getEntities())->setNamedItemInternal(ent);
+    DOMElement* p = doc->createElement(u"p");
+    doc->appendChild(p);
+    DOMText* first = doc->createTextNode(u"a ");
+    p->appendChild(first);
+    p->appendChild(doc->createEntityReference(u"ent"));
+    DOMText* last = doc->createTextNode(u" z");
+    p->appendChild(last);
+    EXPECT_EQ(str(first->getWholeText()), u"a middle z");
+    EXPECT_EQ(str(last->getWholeText()), u"a middle z");
+    // The read-only text inside the reference stays; the rest is replaced.
+    DOMText* kept = last->replaceWholeText(u"new");
+    EXPECT_EQ(kept, last);
+    EXPECT_EQ(first->getParentNode(), nullptr);
+    EXPECT_EQ(str(p->getTextContent()), u"middlenew");
+}
+
+TEST_F(DOMTest, DocumentCloneKeepsPropertiesAndCallsHandlers) {
+    RecordingHandler handler;
+    int x = 0;
+    doc->setXmlVersion(u"1.1");
+    doc->setXmlStandalone(true);
+    doc->appendChild(doc->createComment(u"c"));
+    DOMElement* root = doc->createElement(u"root");
+    doc->appendChild(root);
+    root->setAttribute(u"a", u"1");
+    doc->setUserData(u"k", &x, &handler);
+    DOMDocument* copy = static_cast<DOMDocument*>(doc->cloneNode(true));
+    EXPECT_EQ(str(copy->getXmlVersion()), u"1.1");
+    EXPECT_TRUE(copy->getXmlStandalone());
+    EXPECT_EQ(copy->getChildNodes()->getLength(), 2u);
+    EXPECT_TRUE(copy->isEqualNode(doc));
+    ASSERT_FALSE(handler.calls.empty());
+    EXPECT_EQ(handler.calls.back().op, DOMUserDataHandler::NODE_CLONED);
+    EXPECT_EQ(handler.calls.back().dst, copy);
+    DOMDocument* shallow = static_cast<DOMDocument*>(doc->cloneNode(false));
+    EXPECT_FALSE(shallow->hasChildNodes());
+    shallow->release();
+    copy->release();
+    doc->setUserData(u"k", nullptr, nullptr);
+}

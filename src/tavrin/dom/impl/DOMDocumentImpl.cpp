@@ -668,7 +668,6 @@ DOMNodeIDMap* DOMDocumentImpl::getOrCreateNodeIDMap(XMLSize_t size) {
 void DOMDocumentImpl::normalizeDocument() {
     // Merges adjacent text throughout the tree.
     fParent.normalize();
-    for (DOMNode* c = getFirstChild(); c; c = c->getNextSibling()) c->normalize();
 }
 
 // ---------------------------------------------------------------------------
