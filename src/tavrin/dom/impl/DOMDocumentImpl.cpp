@@ -578,7 +578,7 @@ DOMEntityReference* DOMDocumentImpl::createEntityReference(const XMLCh* name) {
 }
 
 DOMEntityReference* DOMDocumentImpl::createEntityReferenceByParser(const XMLCh* name, bool cloneChild) {
-    if (!isXMLName(name)) throwDOMException(DOMException::INVALID_CHARACTER_ERR);
+    // The parser has checked the name already.
     return new (this, ENTITY_REFERENCE_OBJECT) DOMEntityReferenceImpl(this, name, cloneChild);
 }
 
