@@ -85,6 +85,14 @@ XMLRecognizer::Encodings senseEncoding(const XMLByte* const raw, const XMLSize_t
 // Construction
 // ---------------------------------------------------------------------------
 
+// The first fill reads until the raw buffer is full or the stream ends, so
+// that the encoding is sensed and the first line decoded from as many bytes
+// as the buffer holds even when the stream hands them out in small pieces.
+void XMLReader::fillRawBufferFirst() {
+    while (fRawBytesAvail < kRawBufSize && refreshRawBuffer()) {
+    }
+}
+
 void XMLReader::commonInit(const XMLCh* const pubId, const XMLCh* const sysId) {
     fCharIndex = 0;
     fCharsAvail = 0;
@@ -131,7 +139,7 @@ XMLReader::XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInpu
     commonInit(pubId, sysId);
     try {
         setXMLVersion(version);
-        refreshRawBuffer();
+        fillRawBufferFirst();
         fSrcOfsSupported = XMLPlatformUtils::fgTransService && XMLPlatformUtils::fgTransService->supportsSrcOfs();
 
         fEncoding = senseEncoding(fRawByteBuf, fRawBytesAvail);
@@ -162,7 +170,7 @@ XMLReader::XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInpu
     commonInit(pubId, sysId);
     try {
         setXMLVersion(version);
-        refreshRawBuffer();
+        fillRawBufferFirst();
         fSrcOfsSupported = XMLPlatformUtils::fgTransService && XMLPlatformUtils::fgTransService->supportsSrcOfs();
 
         fForcedEncoding = true;
@@ -189,6 +197,7 @@ XMLReader::XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInpu
             }
         }
 
+        fSrcOfsBase = fRawBufIndex;
         checkForSwapped();
         if (fEncoding == XMLRecognizer::UnlistedEncoding)
             makeTranscoderByName(fEncodingStr);
@@ -216,7 +225,7 @@ XMLReader::XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInpu
     commonInit(pubId, sysId);
     try {
         setXMLVersion(version);
-        refreshRawBuffer();
+        fillRawBufferFirst();
         fSrcOfsSupported = XMLPlatformUtils::fgTransService && XMLPlatformUtils::fgTransService->supportsSrcOfs();
 
         fForcedEncoding = true;
@@ -401,6 +410,9 @@ void XMLReader::doInitDecode() {
             ThrowXMLwithMemMgr(TranscodingException, XMLExcepts::InvalidAutoEncodingValue, fMemoryManager);
     }
     (void)sawClose;
+    // A skipped byte-order mark counts towards the offsets.
+    fSrcOfsBase = fRawBufIndex;
+    for (XMLSize_t i = 0; i < count; ++i) fSrcOfsBase -= fCharSizeBuf[i];
 
     fCharsAvail = count;
     fCharIndex = 0;

@@ -141,10 +141,6 @@ public:
     bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
     bool skipIfQuote(XMLCh& chGotten);
     bool skipSpaces(bool& skippedSomething, bool inDecl = false);
-    bool skipSpaces(bool inDecl = false) {
-        bool skipped = false;
-        return skipSpaces(skipped, inDecl);
-    }
     bool skippedChar(const XMLCh toSkip);
     bool skippedSpace();
     bool skippedString(const XMLCh* const toSkip);
@@ -188,6 +184,7 @@ private:
     void checkForSwapped();
     void doInitDecode();
     bool refreshRawBuffer();
+    void fillRawBufferFirst();
     XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
                              const XMLSize_t maxChars);
     void makeTranscoderByName(const XMLCh* const name);

@@ -1,0 +1,716 @@
+#include "internal/ReaderTestSupport.hpp"
+
+#include <tavrin/framework/XMLBuffer.hpp>
+#include <tavrin/util/RuntimeException.hpp>
+#include <tavrin/util/TranscodingException.hpp>
+#include <tavrin/util/UTFDataFormatException.hpp>
+#include <tavrin/util/XMLString.hpp>
+
+using namespace reader_test;
+
+namespace {
+
+Units bufText(const XMLBuffer& b) { return Units(b.getRawBuffer(), b.getLen()); }
+
+bool skipWS(XMLReader& r, bool inDecl = false) {
+    bool skipped = false;
+    return r.skipSpaces(skipped, inDecl);
+}
+
+// ---------------------------------------------------------------------------
+// Encoding sensing and switching
+// ---------------------------------------------------------------------------
+
+struct FamilyCase {
+    const char* label;
+    Bytes bytes;
+    const XMLCh* sensedName;   // encoding string right after construction
+    const XMLCh* declared;     // what the declaration names
+    const XMLCh* switchedName; // encoding string after setEncoding
+};
+
+TEST(XMLReaderTest, SensesEachFamilyAndSwitchesAtTheDeclaration) {
+    const Units body = u"<a>\u00E9\u4E2D\U00010000</a>";
+    auto decl = [](const char* enc) {
+        return Units(u"<?xml version=\"1.0\" encoding=\"") + Units(enc, enc + std::strlen(enc)) + u"\"?>";
+    };
+    // Code page 037: the declaration, then <a>e-acute</a>.
+    Bytes ebcdic;
+    for (char c : std::string("<?xml version=\"1.0\" encoding=\"IBM037\"?><a>")) {
+        const unsigned char ascii037[128] = {
+            0x00, 0x01, 0x02, 0x03, 0x37, 0x2D, 0x2E, 0x2F, 0x16, 0x05, 0x25, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
+            0x10, 0x11, 0x12, 0x13, 0x3C, 0x3D, 0x32, 0x26, 0x18, 0x19, 0x3F, 0x27, 0x1C, 0x1D, 0x1E, 0x1F,
+            0x40, 0x5A, 0x7F, 0x7B, 0x5B, 0x6C, 0x50, 0x7D, 0x4D, 0x5D, 0x5C, 0x4E, 0x6B, 0x60, 0x4B, 0x61,
+            0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0x7A, 0x5E, 0x4C, 0x7E, 0x6E, 0x6F,
+            0x7C, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6,
+            0xD7, 0xD8, 0xD9, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xBA, 0xE0, 0xBB, 0xB0, 0x6D,
+            0x79, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96,
+            0x97, 0x98, 0x99, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xC0, 0x4F, 0xD0, 0xA1, 0x07};
+        ebcdic.push_back(ascii037[static_cast<unsigned char>(c)]);
+    }
+    ebcdic.push_back(0x51);  // e-acute
+    for (XMLByte b : {0x4C, 0x61, 0x81, 0x6E}) ebcdic.push_back(b);  // </a>
+
+    const FamilyCase cases[] = {
+        {"UTF-8", utf8(decl("UTF-8") + body), u"UTF-8", u"UTF-8", u"UTF-8"},
+        {"UTF-8 with mark", Bytes{0xEF, 0xBB, 0xBF} + utf8(decl("utf-8") + body), u"UTF-8", u"utf-8", u"UTF-8"},
+        {"UTF-16LE", utf16(decl("UTF-16") + body, false), u"UTF-16 (LE)", u"UTF-16", u"UTF-16 (LE)"},
+        {"UTF-16BE", utf16(decl("UTF-16") + body, true), u"UTF-16 (BE)", u"UTF-16", u"UTF-16 (BE)"},
+        {"UTF-16LE with mark", Bytes{0xFF, 0xFE} + utf16(decl("UTF-16") + body, false), u"UTF-16 (LE)",
+         u"UTF-16", u"UTF-16 (LE)"},
+        {"UTF-16BE with mark", Bytes{0xFE, 0xFF} + utf16(decl("UTF-16") + body, true), u"UTF-16 (BE)", u"UTF-16",
+         u"UTF-16 (BE)"},
+        {"UCS-4LE", ucs4(decl("UCS-4") + body, false), u"UCS-4 (LE)", u"UCS-4", u"UCS-4 (LE)"},
+        {"UCS-4BE", ucs4(decl("UCS-4") + body, true), u"UCS-4 (BE)", u"UCS-4", u"UCS-4 (BE)"},
+        {"UCS-4BE with mark", Bytes{0, 0, 0xFE, 0xFF} + ucs4(decl("UCS-4") + body, true), u"UCS-4 (BE)",
+         u"UCS-4", u"UCS-4 (BE)"},
+    };
+    for (const FamilyCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (XMLSize_t chunk : {XMLSize_t(0), XMLSize_t(1), XMLSize_t(7)}) {
+            ReaderPtr r = sensedReader(c.bytes, [&] {
+                ReaderOptions o;
+                o.chunk = chunk;
+                return o;
+            }());
+            EXPECT_EQ(Units(c.sensedName), Units(r->getEncodingStr()));
+            const Units first = readPastDecl(*r);
+            EXPECT_TRUE(r->setEncoding(c.declared));
+            EXPECT_EQ(Units(c.switchedName), Units(r->getEncodingStr()));
+            EXPECT_EQ(first + drain(*r), decl(narrow(Units(c.declared)).c_str()) + body);
+        }
+    }
+
+    // EBCDIC: only the first line is decoded before the declaration.
+    ReaderPtr r = sensedReader(ebcdic);
+    EXPECT_EQ(Units(u"EBCDIC"), Units(r->getEncodingStr()));
+    EXPECT_EQ(Units(u"<?xml version=\"1.0\" encoding=\"IBM037\"?>"), readPastDecl(*r));
+    EXPECT_TRUE(r->setEncoding(u"IBM037"));
+    EXPECT_EQ(Units(u"<a>\u00E9</a>"), drain(*r));
+}
+
+TEST(XMLReaderTest, EbcdicWithoutDeclarationFailsAtTheFirstRefresh) {
+    const Bytes bytes = {0x4C, 0x6F, 0xA7, 0x94, 0x93, 0x40, 0xA5, 0x6E, 0x4C, 0x81, 0x6E};
+    ReaderPtr r = sensedReader(bytes);
+    EXPECT_EQ(Units(u"<?xml v>"), readPastDecl(*r));
+    XMLCh ch;
+    EXPECT_EQ(XMLExcepts::EBCDICFileProvideEncodingDeclaration, codeOf([&] { r->getNextChar(ch); }));
+}
+
+TEST(XMLReaderTest, ContradictingUnicodeFamilyIsRefused) {
+    // A UTF-8 document declaring UTF-16 or UCS-4 stays UTF-8.
+    for (const XMLCh* name : {u"UTF-16", u"ucs-2", u"UTF-32", u"UCS-4"}) {
+        ReaderPtr r = sensedReader(utf8(u"<?xml version=\"1.0\"?><a>\u00E9</a>"));
+        readPastDecl(*r);
+        EXPECT_FALSE(r->setEncoding(name));
+        EXPECT_EQ(Units(u"UTF-8"), Units(r->getEncodingStr()));
+        EXPECT_EQ(Units(u"<a>\u00E9</a>"), drain(*r));
+    }
+    // A UTF-16 document declaring UCS-4 keeps UTF-16.
+    ReaderPtr r = sensedReader(utf16(u"<?xml version=\"1.0\"?><a/>", false));
+    readPastDecl(*r);
+    EXPECT_FALSE(r->setEncoding(u"UCS-4"));
+    EXPECT_EQ(Units(u"<a/>"), drain(*r));
+}
+
+TEST(XMLReaderTest, IconvServedEncodingAfterTheDeclaration) {
+    const Bytes bytes = ascii("<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>") + Bytes{0xA1, 0xF9} +
+                        ascii("</a>");
+    ReaderPtr r = sensedReader(bytes);
+    readPastDecl(*r);
+    EXPECT_TRUE(r->setEncoding(u"iso-8859-2"));
+    EXPECT_EQ(Units(u"ISO-8859-2"), Units(r->getEncodingStr()));
+    EXPECT_EQ(Units(u"<a>\u0104\u016F</a>"), drain(*r));
+}
+
+TEST(XMLReaderTest, UnknownEncodingNames) {
+    EXPECT_EQ(XMLExcepts::UnableCreateConverterEncoding,
+              codeOf([] { forcedReader(ascii("<a/>"), u"X-NO-SUCH-CODE"); }));
+    ReaderPtr r = sensedReader(ascii("<?xml version='1.0'?><a/>"));
+    readPastDecl(*r);
+    EXPECT_EQ(XMLExcepts::UnableCreateConverterEncoding, codeOf([&] { r->setEncoding(u"X-NO-SUCH-CODE"); }));
+}
+
+TEST(XMLReaderTest, ForcedEncodingSkipsTheMarkAndIgnoresTheDeclaration) {
+    struct Case {
+        const char* label;
+        Bytes bytes;
+        const XMLCh* name;
+    };
+    const Units text = u"<a>\u00E9</a>";
+    const Case cases[] = {
+        {"UTF-8", Bytes{0xEF, 0xBB, 0xBF} + utf8(text), u"utf-8"},
+        {"UTF-16LE", Bytes{0xFF, 0xFE} + utf16(text, false), u"UTF-16LE"},
+        {"UTF-16BE", Bytes{0xFE, 0xFF} + utf16(text, true), u"UTF-16BE"},
+        {"UCS-4BE", Bytes{0, 0, 0xFE, 0xFF} + ucs4(text, true), u"UCS-4BE"},
+        {"Latin-1", Bytes{0x3C, 0x61, 0x3E, 0xE9, 0x3C, 0x2F, 0x61, 0x3E}, u"latin1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ReaderPtr r = forcedReader(c.bytes, c.name);
+        EXPECT_TRUE(r->setEncoding(u"UTF-16"));  // forced: nothing changes
+        EXPECT_EQ(text, drain(*r));
+    }
+}
+
+// A declaration whose first separator is a tab or a line end decodes its
+// first line by itself like one with a space, so the declared encoding
+// applies to everything after it.
+TEST(XMLReaderTest, FirstLinePassForEveryDeclarationSeparator) {
+    for (const char* sep : {" ", "\t", "\n", "\r"}) {
+        SCOPED_TRACE(int(sep[0]));
+        const std::string decl = std::string("<?xml") + sep + "version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+        // Latin-1 e-acute: not valid UTF-8, so decoding it in the sensed family would fail.
+        const Bytes bytes = ascii(decl + "<a>") + Bytes{0xE9} + ascii("</a>");
+        ReaderPtr r = sensedReader(bytes);
+        Units normalized(decl.begin(), decl.end());
+        if (normalized[5] == u'\r') normalized[5] = u'\n';
+        EXPECT_EQ(normalized, readPastDecl(*r));
+        EXPECT_TRUE(r->setEncoding(u"ISO-8859-1"));
+        EXPECT_EQ(Units(u"<a>\u00E9</a>"), drain(*r));
+
+        // Without a byte-order mark the wide families are sensed from the
+        // declaration with any of the separators too.
+        const Units wide = Units(decl.begin(), decl.end()) + u"<a>\u4E2D</a>";
+        for (bool big : {false, true}) {
+            ReaderPtr w = sensedReader(utf16(wide, big));
+            EXPECT_EQ(Units(big ? u"UTF-16 (BE)" : u"UTF-16 (LE)"), Units(w->getEncodingStr()));
+            readPastDecl(*w);
+            EXPECT_TRUE(w->setEncoding(u"UTF-16"));
+            EXPECT_EQ(Units(u"<a>\u4E2D</a>"), drain(*w));
+            ReaderPtr u = sensedReader(ucs4(wide, big));
+            EXPECT_EQ(Units(big ? u"UCS-4 (BE)" : u"UCS-4 (LE)"), Units(u->getEncodingStr()));
+        }
+    }
+}
+
+TEST(XMLReaderTest, FirstLineErrors) {
+    // A non-ASCII byte inside the UTF-8 declaration.
+    EXPECT_EQ(XMLExcepts::UnableDecodeFirstLineEntity,
+              codeOf([] { sensedReader(ascii("<?xml version='1.0' x='") + Bytes{0xC3, 0xA9} + ascii("'?>")); }));
+    // A UCS-4 value above FFFF in the first line.
+    EXPECT_EQ(XMLExcepts::UnableDecodeFirstLineEntity,
+              codeOf([] { sensedReader(ucs4(u"<?xml \U00010000?>", true)); }));
+    // A first line that fills the buffer without a '>'.
+    EXPECT_EQ(XMLExcepts::UnableDecodeFirstLineEntity,
+              codeOf([] { sensedReader(ascii("<?xml " + std::string(20000, 'a'))); }));
+}
+
+// ---------------------------------------------------------------------------
+// Line ends, lines and columns
+// ---------------------------------------------------------------------------
+
+TEST(XMLReaderTest, LineEndsOfXml10) {
+    ReaderPtr r = sensedReader(ascii("a\r\nb\rc\nd\r"));
+    struct Step {
+        XMLCh ch;
+        XMLFileLoc line, col;  // after the character
+    };
+    const Step steps[] = {{u'a', 1, 2}, {0x0A, 2, 1}, {u'b', 2, 2}, {0x0A, 3, 1}, {u'c', 3, 2},
+                          {0x0A, 4, 1}, {u'd', 4, 2}, {0x0A, 5, 1}};
+    for (const Step& s : steps) {
+        XMLCh ch = 0;
+        ASSERT_TRUE(r->getNextChar(ch));
+        EXPECT_EQ(s.ch, ch);
+        EXPECT_EQ(s.line, r->getLineNumber());
+        EXPECT_EQ(s.col, r->getColumnNumber());
+    }
+    XMLCh ch;
+    EXPECT_FALSE(r->getNextChar(ch));
+    EXPECT_TRUE(r->getNoMoreFlag());
+
+    // NEL and LINE SEPARATOR are ordinary characters in XML 1.0.
+    ReaderPtr n = sensedReader(utf8(u"a\u0085b\u2028c"));
+    EXPECT_EQ(Units(u"a\u0085b\u2028c"), drain(*n));
+    EXPECT_EQ(1u, n->getLineNumber());
+
+    // In an internal entity CR stays CR (and still counts a line).
+    ReaderPtr i = internalReader(u"a\r\nb");
+    EXPECT_EQ(Units(u"a\r\nb"), drain(*i));
+    EXPECT_EQ(3u, i->getLineNumber());
+}
+
+TEST(XMLReaderTest, LineEndsOfXml11) {
+    ReaderOptions o;
+    o.version = XMLReader::Version1_1;
+    ReaderPtr r = sensedReader(utf8(u"a\u0085b\u2028c\r\u0085d\r\ne"), o);
+    EXPECT_TRUE(r->getNELFlag());
+    EXPECT_EQ(Units(u"a\nb\nc\nd\ne"), drain(*r));
+    EXPECT_EQ(5u, r->getLineNumber());
+    EXPECT_EQ(2u, r->getColumnNumber());
+
+    // The white-space functions normalize them as well.
+    ReaderPtr s = sensedReader(utf8(u" \u0085\u2028\r\u0085\tx"), o);
+    XMLBuffer buf;
+    EXPECT_TRUE(s->getSpaces(buf));
+    EXPECT_EQ(Units(u" \n\n\n\t"), bufText(buf));
+    EXPECT_EQ(4u, s->getLineNumber());
+    EXPECT_EQ(2u, s->getColumnNumber());
+
+    // Switching to 1.1 after the declaration takes effect from there on.
+    ReaderPtr v = sensedReader(utf8(u"<?xml version='1.1'?>\u0085x"));
+    readPastDecl(*v);
+    v->setXMLVersion(XMLReader::Version1_1);
+    EXPECT_EQ(Units(u"\nx"), drain(*v));
+}
+
+TEST(XMLReaderTest, NelInsideAnXml11DeclarationIsAnError) {
+    ReaderOptions o;
+    o.version = XMLReader::Version1_1;
+    // (A UTF-8 first line is ASCII only; UTF-16 shows the line-end rule.)
+    ReaderPtr r = sensedReader(utf16(u"<?xml version='1.1'\u0085?>", false), o);
+    XMLBuffer buf;
+    r->skippedString(u"<?xml");
+    EXPECT_TRUE(skipWS(*r, true));
+    EXPECT_TRUE(r->getUpToCharOrWS(buf, u'?'));
+    EXPECT_EQ(Units(u"version='1.1'"), bufText(buf));
+    bool skipped = false;
+    EXPECT_EQ(XMLExcepts::XMLTEXTDeclarationCannotHaveNELOrLsep, codeOf([&] { r->skipSpaces(skipped, true); }));
+    // Outside a declaration it is a line end.
+    ReaderPtr s = sensedReader(utf8(u"\u0085x"), o);
+    EXPECT_TRUE(s->skipSpaces(skipped, false));
+    EXPECT_TRUE(skipped);
+    EXPECT_EQ(2u, s->getLineNumber());
+}
+
+// Lines and columns over several buffer refills, with CR LF pairs split by
+// every kind of boundary: stream reads, raw buffer refills and character
+// buffer refills.
+TEST(XMLReaderTest, PositionsAcrossBlockBoundaries) {
+    Units text;
+    for (int i = 0; text.size() < 70000; ++i) {
+        text.append(static_cast<std::size_t>(i % 97), u'x');
+        text.append(i % 3 == 0 ? u"\r\n" : (i % 3 == 1 ? u"\r" : u"\n"));
+        if (i % 5 == 0) text.push_back(u'\u00E9');
+    }
+    // Place a CR as the very last character of the first character buffer.
+    text[XMLReader::kCharBufSize - 1] = u'\r';
+    text[XMLReader::kCharBufSize] = u'\n';
+
+    // The reference, computed from the text.
+    Units expected;
+    std::vector<std::pair<XMLFileLoc, XMLFileLoc>> where;
+    XMLFileLoc line = 1, col = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        XMLCh c = text[i];
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            c = u'\n';
+        }
+        if (c == u'\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+        expected.push_back(c);
+        where.emplace_back(line, col);
+    }
+
+    for (XMLSize_t chunk : {XMLSize_t(0), XMLSize_t(1000), XMLSize_t(4093)}) {
+        SCOPED_TRACE(chunk);
+        ReaderOptions o;
+        o.chunk = chunk;
+        ReaderPtr r = sensedReader(utf8(text), o);
+        XMLCh ch;
+        std::size_t n = 0;
+        while (r->getNextChar(ch)) {
+            ASSERT_LT(n, expected.size());
+            ASSERT_EQ(expected[n], ch) << n;
+            ASSERT_EQ(where[n].first, r->getLineNumber()) << n;
+            ASSERT_EQ(where[n].second, r->getColumnNumber()) << n;
+            ++n;
+        }
+        EXPECT_EQ(expected.size(), n);
+    }
+}
+
+TEST(XMLReaderTest, SourceOffsets) {
+    // One-, two-, three- and four-byte characters around the refills.
+    Units text;
+    while (text.size() < 40000) text += u"ab\u00E9\u4E2D\U00010000\n";
+    const Bytes bytes = Bytes{0xEF, 0xBB, 0xBF} + utf8(text);
+    ReaderOptions o;
+    o.chunk = 5000;
+    ReaderPtr r = forcedReader(bytes, u"UTF-8", o);
+    XMLFilePos expect = 3;
+    XMLCh ch;
+    std::size_t i = 0;
+    ASSERT_EQ(expect, r->getSrcOffset());
+    while (r->getNextChar(ch)) {
+        const XMLCh c = text[i++];
+        if (c < 0x80)
+            expect += 1;
+        else if (c < 0x800)
+            expect += 2;
+        else if (c >= 0xD800 && c <= 0xDBFF)
+            expect += 4;
+        else if (c >= 0xDC00 && c <= 0xDFFF)
+            expect += 0;
+        else
+            expect += 3;
+        ASSERT_EQ(expect, r->getSrcOffset()) << i;
+    }
+    EXPECT_EQ(bytes.size(), r->getSrcOffset());
+
+    ReaderOptions off;
+    off.calcOffsets = false;
+    ReaderPtr n = sensedReader(ascii("<a/>"), off);
+    EXPECT_EQ(XMLExcepts::CurrentTranscodingServiceDoesNotSupportSource, codeOf([&] { n->getSrcOffset(); }));
+}
+
+// ---------------------------------------------------------------------------
+// Bad input
+// ---------------------------------------------------------------------------
+
+// A file cut inside a multi-byte character is an error, wherever the cut
+// falls relative to the buffers; every character before it is delivered
+// and the reader stands on the broken character when it throws.
+TEST(XMLReaderTest, TruncatedSequenceAtTheEndIsAnError) {
+    const std::size_t boundaries[] = {XMLReader::kCharBufSize, XMLReader::kRawBufSize};
+    const Bytes tails[] = {{0xC3}, {0xE4, 0xB8}, {0xF0, 0x90, 0x80}, {0xE4}};
+    for (std::size_t boundary : boundaries) {
+        for (int delta = -3; delta <= 3; ++delta) {
+            for (const Bytes& tail : tails) {
+                const std::size_t lead = boundary + delta - tail.size();
+                SCOPED_TRACE(testing::Message() << "boundary " << boundary << " delta " << delta << " tail "
+                                                << tail.size());
+                Bytes bytes(lead, 'a');
+                bytes[lead / 2] = '\n';
+                bytes = bytes + tail;
+                for (XMLSize_t chunk : {XMLSize_t(0), XMLSize_t(1023)}) {
+                    ReaderOptions o;
+                    o.chunk = chunk;
+                    ReaderPtr r = sensedReader(bytes, o);
+                    XMLCh ch;
+                    std::size_t n = 0;
+                    const XMLExcepts::Codes code = codeOf([&] {
+                        while (r->getNextChar(ch)) ++n;
+                    });
+                    EXPECT_EQ(XMLExcepts::InvalidMultiByteSequence, code);
+                    EXPECT_EQ(lead, n);
+                    EXPECT_EQ(2u, r->getLineNumber());
+                    EXPECT_EQ(lead - lead / 2, r->getColumnNumber());
+                }
+            }
+        }
+    }
+    // UTF-16 with an odd last byte, UCS-4 with a partial last unit.
+    for (std::size_t extra : {std::size_t(0), std::size_t(1)}) {
+        Bytes b16 = utf16(u"<a>" + Units(XMLReader::kCharBufSize + extra, u'x'), false) + Bytes{0x41};
+        ReaderPtr r = forcedReader(b16, u"UTF-16LE");
+        XMLCh ch;
+        EXPECT_EQ(XMLExcepts::InvalidMultiByteSequence, codeOf([&] {
+                      while (r->getNextChar(ch)) {
+                      }
+                  }));
+        Bytes b32 = ucs4(u"<a>" + Units(100 + extra, u'x'), true) + Bytes{0, 0};
+        ReaderPtr u = forcedReader(b32, u"UCS-4BE");
+        EXPECT_EQ(XMLExcepts::InvalidMultiByteSequence, codeOf([&] {
+                      while (u->getNextChar(ch)) {
+                      }
+                  }));
+    }
+}
+
+// Malformed bytes in the middle of a block: the characters in front of them
+// are delivered first, so the error is raised at their line and column.
+TEST(XMLReaderTest, MalformedBytesArePositioned) {
+    struct Case {
+        Bytes bad;
+        XMLExcepts::Codes code;
+    };
+    const Case cases[] = {
+        {{0xFF}, XMLExcepts::InvalidBytePositionByteSequence},
+        {{0xC3, 0x41}, XMLExcepts::InvalidBytePositionByteSequence},
+        {{0xE0, 0x80, 0x80}, XMLExcepts::InvalidBytes3ByteSequence},
+        {{0xED, 0xA0, 0x80}, XMLExcepts::IrregularBytes3ByteSequence},
+        {{0xF8, 0x88, 0x80, 0x80, 0x80}, XMLExcepts::ExceededByteLimitByteByteSequence},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t at : {std::size_t(10), std::size_t(20000), std::size_t(XMLReader::kRawBufSize - 1)}) {
+            SCOPED_TRACE(at);
+            Bytes bytes = ascii("<a>\n") + Bytes(at, 'b') + c.bad + ascii("</a>\n\n\n\n\n");
+            ReaderPtr r = sensedReader(bytes);
+            XMLCh ch;
+            std::size_t n = 0;
+            EXPECT_EQ(c.code, codeOf([&] {
+                          while (r->getNextChar(ch)) ++n;
+                      }));
+            EXPECT_EQ(at + 4, n);
+            EXPECT_EQ(2u, r->getLineNumber());
+            EXPECT_EQ(at + 1, r->getColumnNumber());
+        }
+    }
+    // The same in a declared encoding served by the platform.
+    Bytes bytes = ascii("<?xml version='1.0' encoding='ISO-2022-JP'?>\nab") + Bytes{0x1B, 0x24, 0x42, 0xFF, 0xFF};
+    ReaderPtr r = sensedReader(bytes);
+    readPastDecl(*r);
+    ASSERT_TRUE(r->setEncoding(u"ISO-2022-JP"));
+    XMLCh ch;
+    std::size_t n = 0;
+    EXPECT_NE(XMLExcepts::NoError, codeOf([&] {
+                  while (r->getNextChar(ch)) ++n;
+              }));
+    EXPECT_EQ(3u, n);
+    EXPECT_EQ(2u, r->getLineNumber());
+    EXPECT_EQ(3u, r->getColumnNumber());
+}
+
+// Supplementary characters whose two units straddle the character buffer,
+// and a UTF-16 text that ends inside a pair.
+TEST(XMLReaderTest, SurrogatePairsAtBufferBoundaries) {
+    for (int delta = -2; delta <= 1; ++delta) {
+        SCOPED_TRACE(delta);
+        const std::size_t lead = XMLReader::kCharBufSize + delta;
+        Units text = Units(lead, u'a') + u"\U00010000" + u"z";
+        // UTF-8: the decoder never splits a pair.
+        ReaderPtr r = sensedReader(utf8(text));
+        EXPECT_EQ(text, drain(*r));
+        // UTF-16: the pair is split across two buffers; a name still gets both.
+        Units nameText = Units(lead - 1, u' ') + u"n\U00010000m x";
+        ReaderPtr n = forcedReader(utf16(nameText, false), u"UTF-16LE");
+        skipWS(*n);
+        XMLBuffer name;
+        EXPECT_TRUE(n->getName(name, false));
+        EXPECT_EQ(Units(u"n\U00010000m"), bufText(name));
+    }
+    // A name starting with a pair split across two buffers.
+    Units startText = Units(XMLReader::kCharBufSize - 1, u' ') + u"\U00010000m x";
+    ReaderPtr s = forcedReader(utf16(startText, false), u"UTF-16LE");
+    skipWS(*s);
+    XMLBuffer name;
+    EXPECT_TRUE(s->getName(name, false));
+    EXPECT_EQ(Units(u"\U00010000m"), bufText(name));
+
+    // UTF-16 that ends on a high surrogate: the unit is delivered and the
+    // scanner judges it; a name stops before it.
+    ReaderPtr h = forcedReader(utf16(u"ab\xD800", false), u"UTF-16LE");
+    XMLBuffer hb;
+    EXPECT_TRUE(h->getName(hb, false));
+    EXPECT_EQ(Units(u"ab"), bufText(hb));
+    XMLCh ch;
+    EXPECT_TRUE(h->getNextChar(ch));
+    EXPECT_EQ(0xD800, ch);
+    EXPECT_FALSE(h->getNextChar(ch));
+}
+
+TEST(XMLReaderTest, CharacterClassesFollowTheVersion) {
+    ReaderPtr r10 = sensedReader(ascii("x"));
+    ReaderOptions o;
+    o.version = XMLReader::Version1_1;
+    ReaderPtr r11 = sensedReader(ascii("x"), o);
+    EXPECT_FALSE(r10->isXMLChar(0x01));
+    EXPECT_TRUE(r11->isControlChar(0x01));
+    EXPECT_TRUE(r10->isXMLChar(0x85));
+    EXPECT_FALSE(r11->isXMLChar(0x85) && !r11->isWhitespace(0x85));
+    EXPECT_FALSE(r10->isWhitespace(0x2028));
+    EXPECT_TRUE(r11->isWhitespace(0x2028));
+    EXPECT_FALSE(r10->isXMLChar(0xFFFE));
+    EXPECT_FALSE(r11->isXMLChar(0xFFFE));
+    EXPECT_TRUE(r10->isFirstNameChar(u':'));
+    EXPECT_FALSE(r10->isFirstNCNameChar(u':'));
+    EXPECT_FALSE(r10->isXMLLetter(u'_'));
+    EXPECT_TRUE(r10->isPublicIdChar(u'-'));
+    EXPECT_TRUE(r10->isAllSpaces(u" \t\n", 3));
+    EXPECT_FALSE(r10->isAllSpaces(u" x", 2));
+    EXPECT_TRUE(r10->containsWhiteSpace(u"a b", 3));
+}
+
+// ---------------------------------------------------------------------------
+// Scanning primitives
+// ---------------------------------------------------------------------------
+
+TEST(XMLReaderTest, Names) {
+    struct Case {
+        const XMLCh* text;
+        bool ok;
+        const XMLCh* name;
+        int colon;
+    };
+    const Case qnames[] = {
+        {u"a: ", false, u"a:", 1},
+        {u"a ", true, u"a", -1},
+        {u"p:l>", true, u"p:l", 1},
+        {u"pre:lo:c", true, u"pre:lo", 3},
+        {u"1a", false, u"", -1},
+        {u":a", false, u"", -1},
+    };
+    for (const Case& c : qnames) {
+        SCOPED_TRACE(narrow(c.text));
+        ReaderPtr r = internalReader(c.text);
+        XMLBuffer buf;
+        int colon = 99;
+        EXPECT_EQ(c.ok, r->getQName(buf, &colon));
+        EXPECT_EQ(Units(c.name), bufText(buf));
+        EXPECT_EQ(c.colon, colon);
+    }
+
+    // U+F0000 is DB80 DC00: outside the name characters.
+    const Units bigPair = {XMLCh(0xDB80), XMLCh(0xDC00)};
+    ReaderPtr r = internalReader(u"x\U00010000y " + bigPair + u" ab" + bigPair + u" -tok. :n:c");
+    XMLBuffer buf;
+    EXPECT_TRUE(r->getName(buf, false));
+    EXPECT_EQ(Units(u"x\U00010000y"), bufText(buf));
+    EXPECT_EQ(5u, r->getColumnNumber());
+    skipWS(*r);
+    buf.reset();
+    EXPECT_FALSE(r->getName(buf, false));  // U+F0000 cannot start a name
+    XMLCh ch;
+    r->getNextChar(ch);
+    r->getNextChar(ch);
+    skipWS(*r);
+    buf.reset();
+    EXPECT_TRUE(r->getName(buf, false));
+    EXPECT_EQ(Units(u"ab"), bufText(buf));  // ... nor continue one
+    r->getNextChar(ch);
+    r->getNextChar(ch);
+    skipWS(*r);
+    buf.reset();
+    EXPECT_FALSE(r->getName(buf, false));
+    EXPECT_TRUE(r->getName(buf, true));  // a name token may start with '-'
+    EXPECT_EQ(Units(u"-tok."), bufText(buf));
+    skipWS(*r);
+    buf.reset();
+    EXPECT_TRUE(r->getName(buf, false));
+    EXPECT_EQ(Units(u":n:c"), bufText(buf));
+
+    ReaderPtr nc = internalReader(u"a:b");
+    buf.reset();
+    EXPECT_TRUE(nc->getNCName(buf));
+    EXPECT_EQ(Units(u"a"), bufText(buf));
+
+    // A name longer than the character buffer arrives whole.
+    const Units longName(3 * XMLReader::kCharBufSize + 5, u'n');
+    ReaderPtr l = sensedReader(utf8(longName + u"="));
+    buf.reset();
+    EXPECT_TRUE(l->getName(buf, false));
+    EXPECT_EQ(longName, bufText(buf));
+    EXPECT_EQ(longName.size() + 1, l->getColumnNumber());
+}
+
+TEST(XMLReaderTest, SpacesQuotesAndStrings) {
+    ReaderPtr r = sensedReader(ascii(" \t\r\n x='v'\"q\"<!DOCTYPE>rest"));
+    XMLBuffer buf;
+    EXPECT_TRUE(r->getSpaces(buf));
+    EXPECT_EQ(Units(u" \t\n "), bufText(buf));
+    EXPECT_EQ(2u, r->getLineNumber());
+    EXPECT_EQ(2u, r->getColumnNumber());
+    buf.reset();
+    EXPECT_TRUE(r->getUpToCharOrWS(buf, u'='));
+    EXPECT_EQ(Units(u"x"), bufText(buf));
+    EXPECT_FALSE(r->skippedSpace());
+    EXPECT_TRUE(r->skippedChar(u'='));
+    XMLCh q = 0;
+    EXPECT_TRUE(r->skipIfQuote(q));
+    EXPECT_EQ(u'\'', q);
+    EXPECT_FALSE(r->skipIfQuote(q));
+    EXPECT_TRUE(r->skippedChar(u'v'));
+    EXPECT_TRUE(r->skippedChar(u'\''));
+    EXPECT_TRUE(r->skipIfQuote(q));
+    EXPECT_EQ(u'"', q);
+    XMLCh ch;
+    EXPECT_FALSE(r->getNextCharIfNot(u'q', ch));
+    EXPECT_EQ(u'q', ch);
+    EXPECT_TRUE(r->skippedChar(u'q'));
+    EXPECT_TRUE(r->skippedChar(u'"'));
+    EXPECT_TRUE(r->peekString(u"<!DOCTYPE"));
+    EXPECT_FALSE(r->skippedString(u"<!DOCTYPX"));
+    EXPECT_TRUE(r->skippedString(u"<!DOCTYPE"));
+    EXPECT_EQ(19u, r->getColumnNumber());
+    EXPECT_TRUE(r->peekNextChar(ch));
+    EXPECT_EQ(u'>', ch);
+    EXPECT_FALSE(r->skippedString(u">restmore"));  // more than is left
+    EXPECT_TRUE(r->skippedString(u">rest"));
+    EXPECT_FALSE(r->peekNextChar(ch));
+    EXPECT_EQ(0, ch);
+    bool skipped = true;
+    EXPECT_FALSE(r->skipSpaces(skipped));
+    EXPECT_FALSE(skipped);
+
+    // peekNextChar reports CR as LF in an external entity only.
+    ReaderPtr e = sensedReader(ascii("\rx"));
+    EXPECT_TRUE(e->peekNextChar(ch));
+    EXPECT_EQ(0x0A, ch);
+    ReaderPtr i = internalReader(u"\rx");
+    EXPECT_TRUE(i->peekNextChar(ch));
+    EXPECT_EQ(0x0D, ch);
+}
+
+TEST(XMLReaderTest, StringsAcrossBufferRefills) {
+    for (int delta = -4; delta <= 0; ++delta) {
+        SCOPED_TRACE(delta);
+        const Units lead(XMLReader::kCharBufSize + delta, u' ');
+        ReaderPtr r = sensedReader(utf8(lead + u"<![CDATA[x"));
+        skipWS(*r);
+        EXPECT_TRUE(r->peekString(u"<![CDATA["));
+        EXPECT_TRUE(r->skippedString(u"<![CDATA["));
+        XMLCh ch;
+        EXPECT_TRUE(r->getNextChar(ch));
+        EXPECT_EQ(u'x', ch);
+    }
+    // A string longer than the buffer, compared piece by piece.
+    const Units big = Units(XMLReader::kCharBufSize * 2 + 3, u'k') + u"!";
+    ReaderPtr r = sensedReader(utf8(Units(100, u' ') + big + u"tail"));
+    skipWS(*r);
+    EXPECT_TRUE(r->skippedStringLong(big.c_str()));
+    EXPECT_EQ(Units(u"tail"), drain(*r));
+    ReaderPtr m = sensedReader(utf8(big.substr(0, big.size() - 1) + u"?"));
+    EXPECT_FALSE(m->skippedStringLong(big.c_str()));
+}
+
+TEST(XMLReaderTest, PlainContentRuns) {
+    ReaderPtr r = sensedReader(utf8(u"text \u00E9\t more&amp;<b>]]>\nx"));
+    XMLBuffer buf;
+    EXPECT_FALSE(r->movePlainContentChars(buf));  // nothing buffered yet
+    XMLCh peek;
+    EXPECT_TRUE(r->peekNextChar(peek));
+    EXPECT_TRUE(r->movePlainContentChars(buf));
+    EXPECT_EQ(Units(u"text \u00E9\t more"), bufText(buf));
+    EXPECT_EQ(13u, r->getColumnNumber());
+    EXPECT_FALSE(r->movePlainContentChars(buf));  // stops at '&'
+    XMLCh ch;
+    r->getNextChar(ch);
+    EXPECT_TRUE(r->movePlainContentChars(buf));
+    EXPECT_EQ(Units(u"text \u00E9\t moreamp;"), bufText(buf));
+}
+
+TEST(XMLReaderTest, ParameterEntityOutsideALiteralIsPaddedWithSpaces) {
+    ReaderOptions o;
+    o.type = XMLReader::ParameterEntity;
+    o.refFrom = XMLReader::OutsideLiteral;
+    ReaderPtr r = internalReader(u"<!ENTITY>", o);
+    EXPECT_EQ(Units(u" <!ENTITY> "), drain(*r));
+    // An external one, with a text declaration decoded by itself first.
+    ReaderPtr e = sensedReader(ascii("<?xml encoding='UTF-8'?><!ELEMENT>"), o);
+    EXPECT_EQ(Units(u" <?xml encoding='UTF-8'?>"), readPastDecl(*e));
+    EXPECT_TRUE(e->setEncoding(u"UTF-8"));
+    EXPECT_EQ(Units(u"<!ELEMENT> "), drain(*e));
+    // Inside a literal there is no padding.
+    o.refFrom = XMLReader::InsideLiteral;
+    ReaderPtr l = internalReader(u"v", o);
+    EXPECT_EQ(Units(u"v"), drain(*l));
+}
+
+TEST(XMLReaderTest, IdentityAndSettings) {
+    ReaderPtr r = sensedReader(ascii("<a/>"));
+    EXPECT_EQ(Units(u"pub"), Units(r->getPublicId()));
+    EXPECT_EQ(Units(u"sys.xml"), Units(r->getSystemId()));
+    EXPECT_EQ(XMLReader::ExternalSource, r->getSource());
+    EXPECT_EQ(XMLReader::GeneralEntity, r->getType());
+    EXPECT_EQ(XMLReader::OutsideLiteral, r->getRefFrom());
+    EXPECT_FALSE(r->getThrowAtEnd());
+    r->setThrowAtEnd(true);
+    EXPECT_TRUE(r->getThrowAtEnd());
+    r->setReaderNum(7);
+    EXPECT_EQ(7u, r->getReaderNum());
+    EXPECT_EQ(1u, r->getLineNumber());
+    EXPECT_EQ(1u, r->getColumnNumber());
+    // Empty input: no characters at all.
+    ReaderPtr e = sensedReader(Bytes());
+    XMLCh ch;
+    EXPECT_FALSE(e->getNextChar(ch));
+    EXPECT_TRUE(e->getNoMoreFlag());
+}
+
+}  // namespace
