@@ -115,6 +115,7 @@ public:
     static const XMLCh fgQuot[];
     static const XMLCh fgApos[];
     static const XMLCh fgLocalHostString[];
+    static const XMLCh fgStdInName[];
     static const XMLCh fgLangString[];
     static const XMLCh fgXMLLangString[];
     static const XMLCh fgSpaceString[];

@@ -72,6 +72,7 @@ const XMLCh XMLUni::fgGT[] = u"gt";
 const XMLCh XMLUni::fgQuot[] = u"quot";
 const XMLCh XMLUni::fgApos[] = u"apos";
 const XMLCh XMLUni::fgLocalHostString[] = u"localhost";
+const XMLCh XMLUni::fgStdInName[] = u"stdin";
 const XMLCh XMLUni::fgLangString[] = u"lang";
 const XMLCh XMLUni::fgXMLLangString[] = u"xml:lang";
 const XMLCh XMLUni::fgSpaceString[] = u"space";

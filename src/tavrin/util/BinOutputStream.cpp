@@ -1,0 +1,9 @@
+#include <tavrin/util/BinOutputStream.hpp>
+
+namespace tavrinc_3_3 {
+
+BinOutputStream::BinOutputStream() {}
+
+BinOutputStream::~BinOutputStream() {}
+
+}  // namespace tavrinc_3_3
