@@ -128,10 +128,7 @@ void XMLInitializer::terminateComplexTypeInfo() {}
 // DOMNodeListImpl: defined in dom/ next to its module (helper "dom").
 
 // ---------------------------------------------------------------------------
-// stub until DOMNormalizer exists
-void XMLInitializer::initializeDOMNormalizer() {}
-void XMLInitializer::terminateDOMNormalizer() {}
-// end DOMNormalizer
+// DOMNormalizer: defined in dom/impl next to its module (helper "dom").
 
 // ---------------------------------------------------------------------------
 // stub until XInclude exists

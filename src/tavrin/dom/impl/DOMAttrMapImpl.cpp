@@ -255,6 +255,17 @@ void DOMAttrMapImpl::moveSpecifiedAttributes(DOMAttrMapImpl* srcmap) {
     }
 }
 
+void DOMAttrMapImpl::reposition(DOMNode* attr) {
+    if (!fNodes) return;
+    for (XMLSize_t i = 0; i < fNodes->size(); ++i) {
+        if (fNodes->elementAt(i) == attr) {
+            fNodes->removeElementAt(i);
+            insertSorted(attr);
+            return;
+        }
+    }
+}
+
 void DOMAttrMapImpl::releaseAll() {
     if (!fNodes) return;
     for (XMLSize_t i = 0; i < fNodes->size(); ++i) {

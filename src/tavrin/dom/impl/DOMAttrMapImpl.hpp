@@ -41,6 +41,8 @@ public:
     void hasDefaults(bool value) { fHasDefaults = value; }
     void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);
     void moveSpecifiedAttributes(DOMAttrMapImpl* srcmap);
+    /// Moves an attribute of the map to the sorted place of its (new) name.
+    void reposition(DOMNode* attr);
     DOMNode* getOwnerNode() const { return fOwnerNode; }
     /// Releases every attribute of the map.
     void releaseAll();

@@ -2,7 +2,9 @@
 
 #include <tavrin/dom/DOMElement.hpp>
 #include <tavrin/dom/DOMException.hpp>
+#include <tavrin/dom/impl/DOMAttrMapImpl.hpp>
 #include <tavrin/dom/impl/DOMDocumentImpl.hpp>
+#include <tavrin/dom/impl/DOMElementImpl.hpp>
 #include <tavrin/dom/impl/DOMStringUtil.hpp>
 #include <tavrin/util/MemoryManager.hpp>
 
@@ -67,6 +69,7 @@ void DOMAttrNSImpl::setPrefix(const XMLCh* prefix) {
     if (domstr::isEmpty(prefix)) {
         fPrefix = nullptr;
         fName = fLocalName;
+        keepSorted();
         return;
     }
     if (!doc->isXMLName(prefix) || DOMDocumentImpl::indexofQualifiedName(prefix) != 0)
@@ -80,6 +83,13 @@ void DOMAttrNSImpl::setPrefix(const XMLCh* prefix) {
     fName = doc->getPooledString(buf);
     doc->getMemoryManager()->deallocate(buf);
     fPrefix = doc->getPooledString(prefix);
+    keepSorted();
+}
+
+void DOMAttrNSImpl::keepSorted() {
+    // The owner's map is sorted by name.
+    if (DOMElement* owner = getOwnerElement())
+        static_cast<DOMElementImpl*>(owner)->getAttributeMap()->reposition(this);
 }
 
 void DOMAttrNSImpl::release() {

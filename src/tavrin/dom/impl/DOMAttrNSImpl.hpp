@@ -24,6 +24,11 @@ public:
     DOMNode* rename(const XMLCh* namespaceURI, const XMLCh* name) override;
     void setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName);
 
+private:
+    void keepSorted();
+
+public:
+
 protected:
     const XMLCh* fNamespaceURI;
     const XMLCh* fLocalName;

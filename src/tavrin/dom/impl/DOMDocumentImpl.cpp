@@ -19,6 +19,7 @@
 #include <tavrin/dom/impl/DOMEntityReferenceImpl.hpp>
 #include <tavrin/dom/impl/DOMNamedNodeMapImpl.hpp>
 #include <tavrin/dom/impl/DOMNodeIDMap.hpp>
+#include <tavrin/dom/impl/DOMNormalizer.hpp>
 #include <tavrin/dom/impl/DOMNotationImpl.hpp>
 #include <tavrin/dom/impl/DOMProcessingInstructionImpl.hpp>
 #include <tavrin/dom/impl/DOMRangeImpl.hpp>
@@ -666,8 +667,8 @@ DOMNodeIDMap* DOMDocumentImpl::getOrCreateNodeIDMap(XMLSize_t size) {
 
 
 void DOMDocumentImpl::normalizeDocument() {
-    // Merges adjacent text throughout the tree.
-    fParent.normalize();
+    DOMNormalizer normalizer(fMemoryManager);
+    normalizer.normalizeDocument(this);
 }
 
 // ---------------------------------------------------------------------------
