@@ -543,6 +543,23 @@ TEST(XMLStringNames, EncNamesCharClassesUNames) {
     XMLString::release(&u);
 }
 
+TEST(XMLStringNames, IsValidNOTATION) {
+    struct Case { const XMLCh* name; bool valid; };
+    const Case cases[] = {
+        {u"gif", true},
+        {u"http://www.example.com/notations:gif", true},
+        {u"urn:x:jpeg", true},
+        {u":gif", false},                            // colon first
+        {u"http://x.org:", false},                   // colon last
+        {u"http://x.org:1gif", false},               // local part is not an NCName
+        {u"1gif", false},
+        {u"xs:gif", false},                          // "xs" alone is no URI
+        {u"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.valid, XMLString::isValidNOTATION(c.name)) << str(c.name).size();
+}
+
 TEST(XMLStringURI, FixURI) {
     struct Case { const XMLCh* in; const XMLCh* out; };
     const Case cases[] = {

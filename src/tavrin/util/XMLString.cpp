@@ -9,6 +9,9 @@
 #include <tavrin/util/RefArrayVectorOf.hpp>
 #include <tavrin/util/XMLChar1_0.hpp>
 #include <tavrin/framework/XMLBuffer.hpp>
+#include <tavrin/util/XMLUri.hpp>
+#include <tavrin/util/MalformedURLException.hpp>
+#include <tavrin/util/Janitor.hpp>
 
 #include <climits>
 #include <cstring>
@@ -815,6 +818,27 @@ bool XMLString::isValidEncName(const XMLCh* const name) {
     if (!isAlpha(*name)) return false;
     for (const XMLCh* p = name + 1; *p; ++p) {
         if (!isAlphaNum(*p) && *p != u'.' && *p != u'_' && *p != u'-') return false;
+    }
+    return true;
+}
+
+bool XMLString::isValidNOTATION(const XMLCh* const name, MemoryManager* const manager) {
+    const XMLSize_t len = stringLen(name);
+    if (len == 0) return false;
+    const int colPos = lastIndexOf(name, u':');
+    if (colPos == 0 || (colPos > 0 && XMLSize_t(colPos) == len - 1)) return false;
+    const XMLCh* const local = (colPos == -1) ? name : name + colPos + 1;
+    if (!XMLChar1_0::isValidNCName(local, stringLen(local))) return false;
+    if (colPos == -1) return true;
+
+    // The part before the colon names the notation's namespace and must be a URI.
+    XMLCh* const uriPart = static_cast<XMLCh*>(manager->allocate((XMLSize_t(colPos) + 1) * sizeof(XMLCh)));
+    ArrayJanitor<XMLCh> janUri(uriPart, manager);
+    copyNString(uriPart, name, XMLSize_t(colPos));
+    try {
+        XMLUri uri(uriPart, manager);
+    } catch (const MalformedURLException&) {
+        return false;
     }
     return true;
 }
