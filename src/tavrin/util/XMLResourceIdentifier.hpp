@@ -10,7 +10,7 @@ class Locator;
 /// What an entity resolver is asked for: the kind of resource, its ids,
 /// its namespace, the base URI and the position of the requesting reader.
 /// The record points at the caller's strings and owns none of them.
-class XMLResourceIdentifier {
+class XMLResourceIdentifier : public XMemory {
 public:
     enum ResourceIdentifierType {
         /// A schema location given in an instance document.
