@@ -143,7 +143,8 @@ void DOMDocumentImpl::initialize() {
 }
 
 DOMDocumentImpl::~DOMDocumentImpl() {
-    for (XMLSize_t i = 0; i < fRangeCount; ++i) fRanges[i]->detach();
+    // Detaching takes each range off the list.
+    while (fRangeCount) fRanges[fRangeCount - 1]->detach();
     if (fRanges) fMemoryManager->deallocate(fRanges);
     if (fUserDataTable) {
         for (XMLSize_t b = 0; b < kUserDataBuckets; ++b) {
