@@ -93,6 +93,12 @@ TEST_F(RegularExpressionTest, SchemaModeMatchesWholeValue) {
         {u".", u"\xd835", false},  // unpaired surrogate
         {u"(a|b)+", u"abba", true},
         {u"((a))", u"a", true},
+        // Cases where whole-value matching must consider every way to match.
+        {u"(\\w{0,}b)?a", u"baaaaa", false},
+        {u"(.{0}){2,}a{0}\\w", u"a", true},
+        {u"a*|.{2,}\\w[^a]|a?a{0,}", u"ccc11ca", false},
+        {u"(a|ab)*c", u"ababac", true},
+        {u"(ab|a)(bc|c)?", u"abc", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(matchX(c.pattern, c.value), c.expected) << narrow(c.pattern) << " / " << narrow(c.value);

@@ -79,6 +79,39 @@ TEST_F(RegxRobustnessTest, PathologicalSchemaPatternsRunInLinearTime) {
     EXPECT_LT(t4, t1 * 12 + 0.05);
 }
 
+// Loops whose body can match the empty string end when an iteration comes
+// back without consuming anything, also when such loops nest and when the
+// loop is not greedy (these used to loop for ever).
+TEST_F(RegxRobustnessTest, EmptyIterationsEndNestedLoops) {
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* text;
+        int start;  // -1: no match
+        int end;
+    } cases[] = {
+        {u"(b*)*c", u"b", -1, -1},
+        {u"(b*)*c", u"xb1b1", -1, -1},
+        {u"(b*)*c", u"bbc", 0, 3},
+        {u"(b*)+c", u"bb", -1, -1},
+        {u"(b*)*(b)+", u"xbb", 1, 3},
+        {u"(a?)*?b", u"aac", -1, -1},
+        {u"(a?)*?b", u"aab", 0, 3},
+        {u"(a*)*?b", u"aa", -1, -1},
+        {u"((a*)*|b)*c", u"abab", -1, -1},
+        {u"(a|b*)*?c", u"ab", -1, -1},
+    };
+    for (const auto& c : cases) {
+        RegularExpression re(c.pattern);
+        Match m;
+        const bool found = re.matches(c.text, &m);
+        EXPECT_EQ(found, c.start >= 0) << std::string(c.pattern, c.pattern + std::char_traits<char16_t>::length(c.pattern));
+        if (found && c.start >= 0) {
+            EXPECT_EQ(m.getStartPos(0), c.start);
+            EXPECT_EQ(m.getEndPos(0), c.end);
+        }
+    }
+}
+
 // One compiled expression serves eight threads at once.
 TEST_F(RegxRobustnessTest, SharedExpressionsAcrossThreads) {
     struct Shared {
@@ -98,9 +131,19 @@ TEST_F(RegxRobustnessTest, SharedExpressionsAcrossThreads) {
     add(u"\\p{Lu}\\p{Ll}+", u"i", u"xx hello", u"123");
 
     std::atomic<int> failures{0};
+    // Expressions are also compiled concurrently (the named classes they use
+    // are shared and only read).
+    auto compileSome = [&] {
+        for (int i = 0; i < 20; ++i) {
+            RegularExpression a(u"[\\p{Lu}\\d-[5]]+\\P{IsGreek}", u"Xi");
+            RegularExpression b(u"(\\w+)\\s*=\\s*(\\c+)", u"");
+            if (!a.matches(u"ab4x") || !b.matches(u"key = value")) ++failures;
+        }
+    };
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
+            compileSome();
             for (int i = 0; i < 300; ++i) {
                 const Shared& s = shared[(i + t) % shared.size()];
                 Match m;

@@ -121,8 +121,8 @@ ChildOp* OpFactory::createClosureOp(const int id) {
     return keep(new (fMemoryManager) ModifierOp(Op::O_CLOSURE, id, -1, fMemoryManager));
 }
 
-ChildOp* OpFactory::createNonGreedyClosureOp() {
-    return keep(new (fMemoryManager) ModifierOp(Op::O_NONGREEDYCLOSURE, -1, -1, fMemoryManager));
+ChildOp* OpFactory::createNonGreedyClosureOp(const int id) {
+    return keep(new (fMemoryManager) ModifierOp(Op::O_NONGREEDYCLOSURE, id, -1, fMemoryManager));
 }
 
 ChildOp* OpFactory::createQuestionOp(const bool nonGreedy) {

@@ -29,7 +29,7 @@ public:
     CharOp* createBackReferenceOp(const int refNo);
     UnionOp* createUnionOp(const XMLSize_t size);
     ChildOp* createClosureOp(const int id);
-    ChildOp* createNonGreedyClosureOp();
+    ChildOp* createNonGreedyClosureOp(const int id = -1);
     ChildOp* createQuestionOp(const bool nonGreedy);
     RangeOp* createRangeOp(const Token* const token);
     XMLSize_t getOpCount() const { return fCount; }

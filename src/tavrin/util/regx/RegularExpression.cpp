@@ -42,7 +42,8 @@ enum FrameKind {
     F_FINITE,           // repeated child run pending
     F_FINITE_NG_FIRST,  // next run pending; on failure repeat the child
     F_UNION,            // alternative run pending
-    F_CAPTURE           // rest of the chain pending; on failure put the old value back
+    F_CAPTURE,          // rest of the chain pending; on failure put the old value back
+    F_RESTORE_COUNTER   // rest of the chain pending; then put a closure's old mark back
 };
 }  // namespace
 
@@ -455,7 +456,8 @@ Op* RegularExpression::compileClosure(const Token* const token, Op* const next, 
     } else {
         ChildOp* childOp;
         if (nonGreedy) {
-            childOp = fOpFactory->createNonGreedyClosureOp();
+            // A counter as for greedy loops, so an empty iteration ends the loop.
+            childOp = fOpFactory->createNonGreedyClosureOp(childTok->getMinLength() == 0 ? fNoClosures++ : -1);
         } else {
             childOp = fOpFactory->createClosureOp(childTok->getMinLength() == 0 ? fNoClosures++ : -1);
         }
@@ -1170,15 +1172,19 @@ XMLInt32 RegularExpression::match(Context* const context, const Op* const operat
             }
             case Op::O_CLOSURE: {
                 const XMLInt32 id = op->getData();
+                XMLSSize_t old = -1;
                 if (id >= 0) {
-                    if (context->fOffsets[id] == pos) {
+                    old = context->fOffsets[id];
+                    if (old == pos) {
+                        // Back here without consuming anything: leave the loop.
+                        pushFrame(context, F_RESTORE_COUNTER, op, pos, old);
                         context->fOffsets[id] = -1;
                         op = op->getNextOp();
                         break;
                     }
                     context->fOffsets[id] = int(pos);
                 }
-                pushFrame(context, F_CLOSURE, op, pos, 0);
+                pushFrame(context, F_CLOSURE, op, pos, old);
                 op = op->getChild();
                 break;
             }
@@ -1186,22 +1192,36 @@ XMLInt32 RegularExpression::match(Context* const context, const Op* const operat
                 pushFrame(context, F_QUESTION, op, pos, 0);
                 op = op->getChild();
                 break;
-            case Op::O_NONGREEDYCLOSURE:
+            case Op::O_NONGREEDYCLOSURE: {
+                const XMLInt32 id = op->getData();
+                if (id >= 0 && context->fOffsets[id] == pos) {
+                    pushFrame(context, F_RESTORE_COUNTER, op, pos, pos);
+                    context->fOffsets[id] = -1;
+                    op = op->getNextOp();
+                    break;
+                }
+                pushFrame(context, F_NONGREEDY, op, pos, 0);
+                op = op->getNextOp();
+                break;
+            }
             case Op::O_NONGREEDYQUESTION:
                 pushFrame(context, F_NONGREEDY, op, pos, 0);
                 op = op->getNextOp();
                 break;
             case Op::O_FINITE_CLOSURE: {
                 const XMLInt32 id = op->getData();
+                XMLSSize_t old = -1;
                 if (id >= 0) {
-                    if (context->fOffsets[id] == pos) {
+                    old = context->fOffsets[id];
+                    if (old == pos) {
+                        pushFrame(context, F_RESTORE_COUNTER, op, pos, old);
                         context->fOffsets[id] = -1;
                         op = op->getNextOp();
                         break;
                     }
                     context->fOffsets[id] = int(pos);
                 }
-                pushFrame(context, F_FINITE, op, pos, 0);
+                pushFrame(context, F_FINITE, op, pos, old);
                 op = op->getChild();
                 break;
             }
@@ -1251,9 +1271,13 @@ XMLInt32 RegularExpression::match(Context* const context, const Op* const operat
         while (!resumed && context->fFrameCount > base) {
             Ctx::Frame& f = context->fFrames[context->fFrameCount - 1];
             switch (f.kind) {
+            case F_RESTORE_COUNTER:
+                context->fOffsets[f.op->getData()] = int(f.aux);
+                --context->fFrameCount;
+                break;
             case F_CLOSURE: {
                 const XMLInt32 id = f.op->getData();
-                if (id >= 0) context->fOffsets[id] = -1;
+                if (id >= 0) context->fOffsets[id] = int(f.aux);
                 const Op* fop = f.op;
                 const XMLSSize_t fpos = f.pos;
                 --context->fFrameCount;
@@ -1278,19 +1302,31 @@ XMLInt32 RegularExpression::match(Context* const context, const Op* const operat
             case F_NONGREEDY: {
                 const Op* fop = f.op;
                 const XMLSSize_t fpos = f.pos;
-                --context->fFrameCount;
-                if (ret < 0) {
-                    op = fop->getChild();
-                    pos = fpos;
-                    resumed = true;
+                if (ret >= 0) {
+                    --context->fFrameCount;
+                    break;
                 }
+                const XMLInt32 id = fop->getOpType() == Op::O_NONGREEDYCLOSURE ? fop->getData() : -1;
+                if (id >= 0) {
+                    // Entering the loop: note where, put the old mark back later.
+                    f.kind = F_RESTORE_COUNTER;
+                    f.aux = context->fOffsets[id];
+                    context->fOffsets[id] = int(fpos);
+                } else {
+                    --context->fFrameCount;
+                }
+                op = fop->getChild();
+                pos = fpos;
+                resumed = true;
                 break;
             }
             case F_FINITE_NG_FIRST:
                 if (ret >= 0) {
                     --context->fFrameCount;
                 } else {
+                    const XMLInt32 id = f.op->getData();
                     f.kind = F_FINITE;
+                    f.aux = id >= 0 ? context->fOffsets[id] : -1;
                     op = f.op->getChild();
                     pos = f.pos;
                     resumed = true;
@@ -1304,10 +1340,16 @@ XMLInt32 RegularExpression::match(Context* const context, const Op* const operat
                     resumed = true;
                 } else {
                     const XMLInt32 id = f.op->getData();
-                    if (id >= 0) context->fOffsets[id] = -1;
                     op = f.op->getNextOp();
                     pos = f.pos;
-                    --context->fFrameCount;
+                    if (id >= 0) {
+                        // The old mark comes back when the rest of the chain fails.
+                        const XMLSSize_t old = f.aux;
+                        f.kind = F_RESTORE_COUNTER;
+                        f.aux = old;
+                    } else {
+                        --context->fFrameCount;
+                    }
                     resumed = true;
                 }
                 break;
