@@ -144,6 +144,9 @@ TEST_F(XMLUriTest, ValidityChecksDoNotThrow) {
     EXPECT_FALSE(XMLUri::isValidURI(false, u"http://h:x^x/p"));
     EXPECT_FALSE(XMLUri::isValidURI(false, u"http://h:99999999999999999999/p^"));
     EXPECT_TRUE(XMLUri::isValidURI(false, u"http://h:123456789012/p"));
+    // ten digits overflow the number parser; the check still gives an answer
+    EXPECT_TRUE(XMLUri::isValidURI(false, u"http://h:9999999999/p"));
+    EXPECT_EQ("h:9999999999", str(XMLUri(u"http://h:9999999999/p").getRegBasedAuthority()));
 
     EXPECT_FALSE(XMLUri::isValidURI(false, u"a b"));
     EXPECT_FALSE(XMLUri::isValidURI(true, u"a b", false));
