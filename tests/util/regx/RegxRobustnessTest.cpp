@@ -1,11 +1,14 @@
 #include <tavrin/util/regx/Match.hpp>
 #include <tavrin/util/regx/RegularExpression.hpp>
+#include <tavrin/util/regx/RegxParser.hpp>
+#include <tavrin/util/ParseException.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,6 +113,34 @@ TEST_F(RegxRobustnessTest, EmptyIterationsEndNestedLoops) {
             EXPECT_EQ(m.getEndPos(0), c.end);
         }
     }
+}
+
+// Nesting is bounded, so a hostile pattern cannot exhaust the stack of the
+// recursive parser and compiler.
+TEST_F(RegxRobustnessTest, DeepNestingIsRefused) {
+    auto nested = [](std::size_t n) {
+        std::u16string p(n, u'(');
+        p += u'a';
+        p += std::u16string(n, u')');
+        return p;
+    };
+    const std::u16string ok = nested(RegxParser::MAX_NESTING);
+    RegularExpression re(ok.c_str(), u"X");
+    EXPECT_TRUE(re.matches(u"a"));
+    const std::u16string deep = nested(100000);
+    for (const char16_t* opts : {u"X", u""}) {
+        try {
+            RegularExpression bad(deep.c_str(), opts);
+            ADD_FAILURE() << "deep nesting accepted";
+        } catch (const ParseException& e) {
+            EXPECT_EQ(e.getCode(), XMLExcepts::IllegalCharacterOffsetRegularExpression);
+        }
+    }
+    std::u16string classes;
+    for (int i = 0; i < 5000; ++i) classes += u"[a-z-";
+    classes += u"[b]";
+    for (int i = 0; i < 5000; ++i) classes += u"]";
+    EXPECT_THROW(RegularExpression(classes.c_str(), u"X"), ParseException);
 }
 
 // One compiled expression serves eight threads at once.

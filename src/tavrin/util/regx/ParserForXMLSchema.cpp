@@ -45,10 +45,12 @@ Token* ParserForXMLSchema::processQuestion(Token* const tok) {
 }
 
 Token* ParserForXMLSchema::processParen() {
+    enterNesting();
     processNext();
     ++fGroupDepth;
     Token* child = parseRegex();
     --fGroupDepth;
+    leaveNesting();
     Token* tok = fTokenFactory->createParenthesis(child, 0);
     if (fState != REGX_T_RPAREN) ThrowXMLwithMemMgr(ParseException, XMLExcepts::CloseParenExpected, fMemoryManager);
     processNext();

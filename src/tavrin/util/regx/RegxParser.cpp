@@ -52,6 +52,7 @@ RegxParser::RegxParser(MemoryManager* const manager)
       fCharData(0),
       fString(nullptr),
       fGroupDepth(0),
+      fNestingDepth(0),
       fReferences(nullptr),
       fReferenceCount(0),
       fReferenceCapacity(0),
@@ -68,6 +69,7 @@ Token* RegxParser::parse(const XMLCh* const regxStr, const int options) {
     fNoGroups = 1;
     fHasBackReferences = false;
     fGroupDepth = 0;
+    fNestingDepth = 0;
     fReferenceCount = 0;
     setParseContext(regexParserStateNormal);
     if (fString) fMemoryManager->deallocate(fString);
@@ -80,25 +82,32 @@ Token* RegxParser::parse(const XMLCh* const regxStr, const int options) {
 
     processNext();
     Token* retTok = parseRegex();
-    if (fOffset != fStringLen || fState != REGX_T_EOF) {
-        XMLCh value[24];
-        XMLSize_t n = 0;
-        XMLCh rev[24];
-        XMLSize_t off = fOffset;
-        do {
-            rev[n++] = XMLCh(u'0' + off % 10);
-            off /= 10;
-        } while (off);
-        for (XMLSize_t i = 0; i < n; ++i) value[i] = rev[n - 1 - i];
-        value[n] = 0;
-        ThrowXMLwithMemMgr2(ParseException, XMLExcepts::IllegalCharacterOffsetRegularExpression, value,
-                            fString, fMemoryManager);
-    }
+    if (fOffset != fStringLen || fState != REGX_T_EOF) throwIllegalAt(fOffset);
     for (XMLSize_t i = 0; i < fReferenceCount; ++i) {
         if (fReferences[i] >= fNoGroups)
             ThrowXMLwithMemMgr(ParseException, XMLExcepts::InvalidReferenceNumber, fMemoryManager);
     }
     return retTok;
+}
+
+void RegxParser::throwIllegalAt(const XMLSize_t offset) {
+    XMLCh value[24];
+    XMLCh rev[24];
+    XMLSize_t n = 0;
+    XMLSize_t off = offset;
+    do {
+        rev[n++] = XMLCh(u'0' + off % 10);
+        off /= 10;
+    } while (off);
+    for (XMLSize_t i = 0; i < n; ++i) value[i] = rev[n - 1 - i];
+    value[n] = 0;
+    ThrowXMLwithMemMgr2(ParseException, XMLExcepts::IllegalCharacterOffsetRegularExpression, value, fString,
+                        fMemoryManager);
+}
+
+void RegxParser::enterNesting() {
+    if (fNestingDepth >= MAX_NESTING) throwIllegalAt(fOffset > 0 ? fOffset - 1 : 0);
+    ++fNestingDepth;
 }
 
 void RegxParser::addReference(const int refNo) {
@@ -369,6 +378,7 @@ void RegxParser::throwInvalidRange(const XMLInt32 ch) {
 }
 
 RangeToken* RegxParser::parseCharacterClass(const bool useNRange) {
+    enterNesting();
     setParseContext(regexParserStateInBrackets);
     processNext();
     RangeToken* tok = fTokenFactory->createRange();
@@ -483,6 +493,7 @@ RangeToken* RegxParser::parseCharacterClass(const bool useNRange) {
     if (isSet(RegularExpression::IGNORE_CASE)) tok->getCaseInsensitiveToken(fTokenFactory);
     setParseContext(regexParserStateNormal);
     processNext();
+    leaveNesting();
     return tok;
 }
 
@@ -532,11 +543,13 @@ Token* RegxParser::processQuestion(Token* const tok) {
 }
 
 Token* RegxParser::processParen() {
+    enterNesting();
     processNext();
     const int num = fNoGroups++;
     ++fGroupDepth;
     Token* child = parseRegex();
     --fGroupDepth;
+    leaveNesting();
     Token* tok = fTokenFactory->createParenthesis(child, num);
     if (fState != REGX_T_RPAREN) ThrowXMLwithMemMgr(ParseException, XMLExcepts::CloseParenExpected, fMemoryManager);
     processNext();

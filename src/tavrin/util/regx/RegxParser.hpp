@@ -32,6 +32,11 @@ public:
 
     enum parseContext { regexParserStateNormal = 0, regexParserStateInBrackets = 1 };
 
+    /// Deepest nesting of groups and class subtractions a pattern may use;
+    /// a deeper pattern is refused as an illegal character at the opening
+    /// that goes too deep (the later stages walk the tree recursively).
+    static constexpr XMLSize_t MAX_NESTING = 1000;
+
     explicit RegxParser(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     virtual ~RegxParser();
 
@@ -68,6 +73,9 @@ protected:
     Token* getTokenForShorthand(const XMLInt32 ch);
     void processNext();
     bool isSet(const int flag) const { return (fOptions & flag) == flag; }
+    /// Counts one more level of nesting opened at the unit before fOffset.
+    void enterNesting();
+    void leaveNesting() { --fNestingDepth; }
 
     MemoryManager* fMemoryManager;
     bool fHasBackReferences;
@@ -80,6 +88,7 @@ protected:
     XMLInt32 fCharData;
     XMLCh* fString;
     XMLSize_t fGroupDepth;
+    XMLSize_t fNestingDepth;
     int* fReferences;
     XMLSize_t fReferenceCount;
     XMLSize_t fReferenceCapacity;
@@ -91,6 +100,7 @@ private:
 
     void addReference(const int refNo);
     void throwInvalidRange(const XMLInt32 ch);
+    [[noreturn]] void throwIllegalAt(const XMLSize_t offset);
     [[noreturn]] void throwQuantifier(const int code);
 };
 
