@@ -57,3 +57,14 @@ TEST_F(DOMTest, SetPrefixKeepsAttributesSorted) {
     EXPECT_EQ(e->getAttributeNode(u"z:x"), a);
     EXPECT_EQ(e->getAttributeNode(u"b"), attrs->item(0));
 }
+
+TEST_F(DOMTest, SetAttributeNSTakesTheNewPrefix) {
+    DOMElement* e = doc->createElement(u"e");
+    e->setAttributeNS(kNS, u"a:x", u"1");
+    e->setAttributeNS(kNS, u"b:x", u"2");
+    ASSERT_EQ(e->getAttributes()->getLength(), 1u);
+    DOMAttr* a = e->getAttributeNodeNS(kNS, u"x");
+    EXPECT_EQ(str(a->getName()), u"b:x");
+    EXPECT_EQ(str(a->getValue()), u"2");
+    EXPECT_EQ(e->getAttributeNode(u"b:x"), a);
+}

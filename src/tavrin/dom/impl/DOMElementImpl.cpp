@@ -155,6 +155,10 @@ void DOMElementImpl::setAttributeNS(const XMLCh* namespaceURI, const XMLCh* qual
     if (!attr) {
         attr = getOwnerDocument()->createAttributeNS(namespaceURI, qualifiedName);
         ensureAttributes()->setNamedItemNS(attr);
+    } else if (attr->getLocalName() && !domstr::equals(attr->getNodeName(), qualifiedName)) {
+        // The existing attribute takes the prefix of the new name.
+        DOMDocumentImpl* doc = DOMNodeImpl::docOf(this);
+        attr->setPrefix(index ? doc->getPooledNString(qualifiedName, static_cast<XMLSize_t>(index)) : nullptr);
     }
     attr->setValue(value);
 }
