@@ -404,14 +404,11 @@ void DOMRangeImpl::surroundContents(DOMNode* newParent) {
         throwRange(DOMRangeException::INVALID_NODE_TYPE_ERR);
     // A range that cuts through a non-text node cannot be wrapped.
     const DOMNode* common = getCommonAncestorContainer();
+    // Every node holding one boundary but not the other is partially selected.
     for (const DOMNode* n = fStartContainer; n != common; n = n->getParentNode())
-        if (!isCharacterData(n) || n->getParentNode() != common) {
-            if (n != fStartContainer || !isCharacterData(n)) throwRange(DOMRangeException::BAD_BOUNDARYPOINTS_ERR);
-        }
+        if (!isCharacterData(n)) throwRange(DOMRangeException::BAD_BOUNDARYPOINTS_ERR);
     for (const DOMNode* n = fEndContainer; n != common; n = n->getParentNode())
-        if (!isCharacterData(n) || n->getParentNode() != common) {
-            if (n != fEndContainer || !isCharacterData(n)) throwRange(DOMRangeException::BAD_BOUNDARYPOINTS_ERR);
-        }
+        if (!isCharacterData(n)) throwRange(DOMRangeException::BAD_BOUNDARYPOINTS_ERR);
     DOMDocumentFragment* frag = extractContents();
     while (DOMNode* c = newParent->getFirstChild()) newParent->removeChild(c)->release();
     insertNode(newParent);
