@@ -240,6 +240,13 @@ TEST_F(XMLURLTest, RelativeBaseIsAnError) {
     EXPECT_EQ("file:///d/a.xml", str(out.getURLText()));
     EXPECT_TRUE(scratch.setURL(nullptr, u"a.xml", out));
     EXPECT_TRUE(out.isRelative());
+
+    // the URL may be its own result
+    XMLURL self;
+    EXPECT_TRUE(self.setURL(u"http://h/d/base.xml", u"e.xml", self));
+    EXPECT_EQ("http://h/d/e.xml", str(self.getURLText()));
+    EXPECT_FALSE(self.setURL(u"d/base.xml", u"e.xml", self));
+    EXPECT_EQ(nullptr, self.getPath());
 }
 
 TEST_F(XMLURLTest, InvalidCharactersAreFlagged) {
