@@ -188,7 +188,10 @@ bool RegxAutomaton::matches(const XMLCh* const text, const XMLSize_t start, cons
     const XMLSize_t n = fCount;
     // One block: two state lists, the visit stamps and the closure stack
     // (a state is pushed at most once per edge into it: 2n + 1 entries).
-    XMLInt32* block = static_cast<XMLInt32*>(fMemoryManager->allocate((5 * n + 2) * sizeof(XMLInt32)));
+    // Small automata (the usual schema patterns) work in a local buffer.
+    XMLInt32 local[5 * 64 + 2];
+    XMLInt32* block = n <= 64 ? local
+                              : static_cast<XMLInt32*>(fMemoryManager->allocate((5 * n + 2) * sizeof(XMLInt32)));
     XMLInt32* cur = block;
     XMLInt32* nxt = block + n;
     XMLInt32* stamp = block + 2 * n;
@@ -253,7 +256,7 @@ bool RegxAutomaton::matches(const XMLCh* const text, const XMLSize_t start, cons
             }
         }
     }
-    fMemoryManager->deallocate(block);
+    if (block != local) fMemoryManager->deallocate(block);
     return accepted;
 }
 
