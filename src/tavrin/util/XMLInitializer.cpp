@@ -68,22 +68,13 @@ void XMLInitializer::initializeTransService() { XMLTransService::initializeStati
 void XMLInitializer::terminateTransService() { XMLTransService::terminateStaticData(); }
 
 // ---------------------------------------------------------------------------
-// stub until XMLScanner exists
-void XMLInitializer::initializeXMLScanner() {}
-void XMLInitializer::terminateXMLScanner() {}
-// end XMLScanner
+// XMLScanner: defined in internal/XMLScanner.cpp next to its module.
 
 // ---------------------------------------------------------------------------
-// stub until XMLValidator exists
-void XMLInitializer::initializeXMLValidator() {}
-void XMLInitializer::terminateXMLValidator() {}
-// end XMLValidator
+// XMLValidator: defined in framework/XMLValidator.cpp (validity message catalog).
 
 // ---------------------------------------------------------------------------
-// stub until DTDGrammar exists
-void XMLInitializer::initializeDTDGrammar() {}
-void XMLInitializer::terminateDTDGrammar() {}
-// end DTDGrammar
+// DTDGrammar: defined in validators/DTD/DTDGrammar.cpp (predefined entities).
 
 // ---------------------------------------------------------------------------
 // stub until XSDErrorReporter exists

@@ -1,0 +1,124 @@
+#ifndef TAVRIN_INTERNAL_ELEMSTACK_HPP
+#define TAVRIN_INTERNAL_ELEMSTACK_HPP
+
+#include <tavrin/util/QName.hpp>
+#include <tavrin/util/ValueVectorOf.hpp>
+#include <tavrin/util/XMLStringPool.hpp>
+#include <tavrin/util/XMemory.hpp>
+
+namespace tavrinc_3_3 {
+
+class XMLElementDecl;
+class Grammar;
+
+/// One namespace binding: a prefix id of the stack's prefix pool and a URI
+/// id of the scanner's URI pool.
+struct PrefMapElem {
+    unsigned int fPrefId;
+    unsigned int fURIId;
+};
+
+/// The element and namespace stack of the scanners. Every level keeps the
+/// element's declaration, the reader its start tag began in, the children
+/// seen so far (for content checking), its namespace bindings and a few
+/// validation flags. Levels and their lists are kept for reuse, so pushing
+/// allocates nothing once the stack has been as deep before.
+class ElemStack : public XMemory {
+public:
+    enum MapModes { Mode_Attribute = 0, Mode_Element = 1 };
+
+    struct StackElem : public XMemory {
+        XMLElementDecl* fThisElement;
+        XMLSize_t fReaderNum;
+        XMLSize_t fChildCapacity;
+        XMLSize_t fChildCount;
+        QName** fChildren;
+        PrefMapElem* fMap;
+        XMLSize_t fMapCapacity;
+        XMLSize_t fMapCount;
+        bool fValidationFlag;
+        bool fCommentOrPISeen;
+        bool fReferenceEscaped;
+        unsigned int fCurrentScope;
+        Grammar* fCurrentGrammar;
+        unsigned int fCurrentURI;
+        XMLCh* fSchemaElemName;
+        XMLSize_t fSchemaElemNameMaxLen;
+        int fPrefixColonPos;
+    };
+
+    explicit ElemStack(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    ~ElemStack();
+
+    // ---- Stack ----
+    XMLSize_t addLevel();
+    XMLSize_t addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum);
+    const StackElem* popTop();
+    const StackElem* topElement() const;
+    void setElement(XMLElementDecl* const toSet, const XMLSize_t readerNum);
+    XMLSize_t addChild(QName* const child, const bool toParent);
+    bool isEmpty() const { return fStackTop == 0; }
+    XMLSize_t getLevel() const { return fStackTop; }
+    void reset(const unsigned int emptyId, const unsigned int unknownId, const unsigned int xmlId,
+               const unsigned int xmlNSId);
+
+    // ---- Top level accessors ----
+    void setValidationFlag(bool validationFlag);
+    bool getValidationFlag();
+    void setCommentOrPISeen();
+    bool getCommentOrPISeen() const;
+    void setReferenceEscaped();
+    bool getReferenceEscaped() const;
+    void setCurrentScope(int currentScope);
+    int getCurrentScope();
+    void setCurrentGrammar(Grammar* currentGrammar);
+    Grammar* getCurrentGrammar();
+    void setCurrentURI(unsigned int uri);
+    unsigned int getCurrentURI();
+    void setCurrentSchemaElemName(const XMLCh* const schemaElemName);
+    XMLCh* getCurrentSchemaElemName();
+    void setPrefixColonPos(int colonPos);
+    int getPrefixColonPos() const;
+
+    // ---- Namespaces ----
+    void addPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId);
+    void addGlobalPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId);
+    /// The URI id bound to the prefix; unknown is set when there is no
+    /// binding (the empty prefix then maps to the empty namespace id).
+    unsigned int mapPrefixToURI(const XMLCh* const prefixToMap, bool& unknown) const;
+    /// Same lookup by a prefix id of the prefix pool.
+    unsigned int mapPrefixIdToURI(const unsigned int prefixId, bool& unknown) const;
+    ValueVectorOf<PrefMapElem*>* getNamespaceMap() const;
+    unsigned int getPrefixId(const XMLCh* const prefix) const { return fPrefixPool.getId(prefix); }
+    const XMLCh* getPrefixForId(unsigned int prefId) const { return fPrefixPool.getValueForId(prefId); }
+    unsigned int getEmptyNamespaceId() const { return fEmptyNamespaceId; }
+
+private:
+    ElemStack(const ElemStack&) = delete;
+    ElemStack& operator=(const ElemStack&) = delete;
+
+    void expandStack();
+    StackElem* top() const;
+    static void appendBinding(StackElem* const elem, const unsigned int prefId, const unsigned int uriId,
+                              MemoryManager* const manager);
+
+    unsigned int fEmptyNamespaceId;
+    unsigned int fEmptyPoolId;
+    StackElem* fGlobalPoolId;
+    XMLStringPool fPrefixPool;
+    StackElem** fStack;
+    XMLSize_t fStackCapacity;
+    XMLSize_t fStackTop;
+    unsigned int fUnknownNamespaceId;
+    unsigned int fXMLNamespaceId;
+    unsigned int fXMLPoolId;
+    unsigned int fXMLNSNamespaceId;
+    unsigned int fXMLNSPoolId;
+    bool fPrefixesAdded;
+    ValueVectorOf<PrefMapElem*>* fNamespaceMap;
+    MemoryManager* fMemoryManager;
+};
+
+}  // namespace tavrinc_3_3
+
+#endif

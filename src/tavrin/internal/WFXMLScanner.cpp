@@ -1,0 +1,325 @@
+#include <tavrin/internal/WFXMLScanner.hpp>
+
+#include <tavrin/framework/InputSource.hpp>
+#include <tavrin/framework/XMLBufBid.hpp>
+#include <tavrin/framework/XMLDocumentHandler.hpp>
+#include <tavrin/framework/XMLEntityHandler.hpp>
+#include <tavrin/util/RuntimeException.hpp>
+#include <tavrin/util/SecurityManager.hpp>
+#include <tavrin/util/UnexpectedEOFException.hpp>
+#include <tavrin/util/XMLString.hpp>
+#include <tavrin/util/XMLUni.hpp>
+#include <tavrin/validators/DTD/DTDElementDecl.hpp>
+
+namespace tavrinc_3_3 {
+
+namespace {
+const XMLCh gXMLNSColon[] = u"xmlns:";
+const XMLCh gDocTypeStops[] = u"[>";
+}  // namespace
+
+WFXMLScanner::WFXMLScanner(XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
+                           MemoryManager* const manager)
+    : WFXMLScanner(nullptr, nullptr, nullptr, nullptr, valToAdopt, grammarResolver, manager) {}
+
+WFXMLScanner::WFXMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* const docTypeHandler,
+                           XMLEntityHandler* const entityHandler, XMLErrorReporter* const errReporter,
+                           XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
+                           MemoryManager* const manager)
+    : XMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt, grammarResolver, manager),
+      fElementIndex(0), fElements(nullptr), fEntityTable(nullptr), fElementLookup(nullptr) {
+    try {
+        commonInit();
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+WFXMLScanner::~WFXMLScanner() { cleanUp(); }
+
+void WFXMLScanner::commonInit() {
+    fEntityTable = new (fMemoryManager) ValueHashTableOf<XMLCh>(11, fMemoryManager);
+    fEntityTable->put((void*)XMLUni::fgAmp, u'&');
+    fEntityTable->put((void*)XMLUni::fgLT, u'<');
+    fEntityTable->put((void*)XMLUni::fgGT, u'>');
+    fEntityTable->put((void*)XMLUni::fgQuot, u'"');
+    fEntityTable->put((void*)XMLUni::fgApos, u'\'');
+    fElements = new (fMemoryManager) RefVectorOf<DTDElementDecl>(32, true, fMemoryManager);
+    fElementLookup = new (fMemoryManager) RefHashTableOf<DTDElementDecl>(109, false, fMemoryManager);
+}
+
+void WFXMLScanner::cleanUp() {
+    delete fEntityTable;
+    fEntityTable = nullptr;
+    delete fElementLookup;
+    fElementLookup = nullptr;
+    delete fElements;
+    fElements = nullptr;
+}
+
+const XMLCh* WFXMLScanner::getName() const { return XMLUni::fgWFXMLScanner; }
+
+Grammar* WFXMLScanner::loadGrammar(const InputSource&, const short, const bool) { return nullptr; }
+
+InputSource* WFXMLScanner::resolveSystemId(const XMLCh* const, const XMLCh* const) { return nullptr; }
+
+// ---------------------------------------------------------------------------
+// Whole documents and progressive parsing
+// ---------------------------------------------------------------------------
+void WFXMLScanner::scanDocument(const InputSource& src) {
+    ++fSequenceId;
+    guardedScan(
+        [&]() {
+            scanReset(src);
+            if (fDocHandler) fDocHandler->startDocument();
+            scanProlog();
+            if (fReaderMgr.atEOF()) {
+                emitError(XMLErrs::EmptyXMLDocument);
+            } else if (scanContent()) {
+                scanMiscellaneous();
+            }
+            if (fDocHandler) fDocHandler->endDocument();
+            return true;
+        },
+        false, false);
+}
+
+bool WFXMLScanner::scanNext(XMLPScanToken& token) {
+    if (!isLegalToken(token))
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallScanNextIllegalPoint, fMemoryManager);
+
+    return guardedScan(
+        [&]() {
+            bool inMarkup = false;
+            try {
+                XMLSize_t orgReader = 0;
+                const XMLTokens curToken = senseNextToken(orgReader);
+                if (curToken == Token_EOF) {
+                    if (!fElemStack.isEmpty()) reportUnclosedElement();
+                    return false;
+                }
+                inMarkup = curToken != Token_CharData;
+                bool gotData = true;
+                scanContentToken(curToken, orgReader, gotData);
+                if (!gotData) {
+                    scanMiscellaneous();
+                    if (fDocHandler) fDocHandler->endDocument();
+                }
+            } catch (const EndOfEntityException& toCatch) {
+                if (inMarkup) emitError(XMLErrs::PartialMarkupEntityValue);
+                if (fDocHandler) fDocHandler->endEntityReference(toCatch.getEntity());
+            }
+            return true;
+        },
+        true, true);
+}
+
+void WFXMLScanner::scanReset(const InputSource& src) {
+    if (fDocHandler) fDocHandler->resetDocument();
+    if (fEntityHandler) fEntityHandler->resetEntities();
+    if (fErrorReporter) fErrorReporter->resetErrors();
+
+    fElemStack.reset(fEmptyNamespaceId, fUnknownNamespaceId, fXMLNamespaceId, fXMLNSNamespaceId);
+    fInException = false;
+    fStandalone = false;
+    fErrorCount = 0;
+    fHasNoDTD = true;
+    fElementLookup->removeAll();
+    fElementIndex = 0;
+
+    fReaderMgr.reset();
+    fXMLVersion = XMLReader::Version1_0;
+    fReaderMgr.setXMLVersion(XMLReader::Version1_0);
+
+    XMLReader* const newReader =
+        fReaderMgr.createReader(src, true, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                                XMLReader::ExternalSource, fCalculateSrcOfs, fLowWaterMark);
+    if (!newReader) {
+        if (src.getIssueFatalErrorIfNotFound())
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity2, src.getSystemId(),
+                                fMemoryManager);
+        else
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity, src.getSystemId(),
+                                fMemoryManager);
+    }
+    fReaderMgr.pushReader(newReader, nullptr);
+
+    if (fSecurityManager) {
+        fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
+        fEntityExpansionCount = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// DOCTYPE: skipped unread
+// ---------------------------------------------------------------------------
+void WFXMLScanner::scanDocTypeDecl() {
+    const XMLCh stopCh = fReaderMgr.skipUntilIn(gDocTypeStops);
+    if (stopCh == u'[') fReaderMgr.skipPastChar(u']');
+    fReaderMgr.skipPastChar(u'>');
+}
+
+// ---------------------------------------------------------------------------
+// Tags
+// ---------------------------------------------------------------------------
+DTDElementDecl* WFXMLScanner::findElementDecl(const XMLCh* const rawName, const int colonPos, bool& isNew) {
+    DTDElementDecl* decl = fElementLookup->get(rawName);
+    isNew = decl == nullptr;
+    if (decl) return decl;
+
+    if (fElementIndex < fElements->size()) {
+        decl = fElements->elementAt(fElementIndex);
+    } else {
+        decl = new (fGrammarPoolMemoryManager) DTDElementDecl(fGrammarPoolMemoryManager);
+        fElements->addElement(decl);
+    }
+    ++fElementIndex;
+    if (colonPos > 0) {
+        XMLBufBid bbPrefix(&fBufMgr);
+        bbPrefix.set(rawName, static_cast<XMLSize_t>(colonPos));
+        decl->setElementName(bbPrefix.getRawBuffer(), rawName + colonPos + 1, fEmptyNamespaceId);
+    } else {
+        decl->setElementName(XMLUni::fgZeroLenString, rawName, fEmptyNamespaceId);
+    }
+    fElementLookup->put((void*)decl->getFullName(), decl);
+    return decl;
+}
+
+void WFXMLScanner::scanStartTagToken(bool& gotData) {
+    if (fDoNamespaces)
+        scanStartTagNS(gotData);
+    else
+        scanStartTag(gotData);
+}
+
+void WFXMLScanner::scanStartTag(bool& gotData) {
+    int colonPos = -1;
+    if (!readStartTagName(false, colonPos)) return;
+
+    const bool isRoot = fElemStack.isEmpty();
+    fReaderMgr.skipPastSpaces();
+
+    bool isNew = false;
+    DTDElementDecl* const elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), -1, isNew);
+    fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
+    const XMLCh* const elemName = elemDecl->getFullName();
+
+    XMLSize_t attCount = 0;
+    bool isEmpty = false;
+    if (scanAttributes(false, elemName, attCount, isEmpty) == StartTag_Dropped) return;
+
+    if (isEmpty) fElemStack.popTop();
+    if (fDocHandler)
+        fDocHandler->startElement(*elemDecl, fEmptyNamespaceId, nullptr, *fAttrList, attCount, isEmpty, isRoot);
+    if (isEmpty && isRoot) gotData = false;
+}
+
+void WFXMLScanner::scanStartTagNS(bool& gotData) {
+    int colonPos = -1;
+    if (!readStartTagName(true, colonPos)) return;
+
+    const bool isRoot = fElemStack.isEmpty();
+    fReaderMgr.skipPastSpaces();
+
+    const XMLCh* const qName = fQNameBuf.getRawBuffer();
+    bool isNew = false;
+    DTDElementDecl* const elemDecl = findElementDecl(qName, colonPos, isNew);
+    if (isNew && XMLString::startsWith(qName, gXMLNSColon)) emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
+    fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
+    const XMLCh* const elemName = elemDecl->getFullName();
+
+    XMLSize_t attCount = 0;
+    bool isEmpty = false;
+    if (scanAttributes(true, elemName, attCount, isEmpty) == StartTag_Dropped) return;
+
+    bindAttributeNamespaces(attCount, elemName);
+
+    const XMLCh* const prefix = elemDecl->getElementName()->getPrefix();
+    const unsigned int uriId = resolvePrefix(prefix, ElemStack::Mode_Element);
+    fElemStack.setCurrentURI(uriId);
+
+    if (fDocHandler)
+        fDocHandler->startElement(*elemDecl, uriId, prefix, *fAttrList, attCount, isEmpty, isRoot);
+
+    if (isEmpty) {
+        fElemStack.popTop();
+        if (isRoot) gotData = false;
+    }
+}
+
+void WFXMLScanner::scanEndTagToken(bool& gotData) {
+    if (fElemStack.isEmpty()) {
+        emitError(XMLErrs::UnmatchedEndTagDetected);
+        fReaderMgr.skipPastChar(u'>');
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnbalancedStartEndTags, fMemoryManager);
+    }
+
+    unsigned int uriId = fEmptyNamespaceId;
+    if (fDoNamespaces) uriId = fElemStack.getCurrentURI();
+    const ElemStack::StackElem* const topElem = fElemStack.popTop();
+    const bool isRoot = fElemStack.isEmpty();
+    XMLElementDecl* const elemDecl = topElem->fThisElement;
+
+    if (!scanEndTagName(elemDecl->getFullName(), topElem->fReaderNum)) return;
+
+    if (fDocHandler)
+        fDocHandler->endElement(*elemDecl, uriId, isRoot,
+                                fDoNamespaces ? elemDecl->getElementName()->getPrefix() : nullptr);
+    if (isRoot) gotData = false;
+}
+
+// ---------------------------------------------------------------------------
+// Character data, CDATA sections and references
+// ---------------------------------------------------------------------------
+void WFXMLScanner::scanCharData(XMLBuffer& toUse) { readCharData(toUse); }
+
+void WFXMLScanner::sendCharData(XMLBuffer& toSend) {
+    if (toSend.isEmpty()) return;
+    if (fDocHandler) fDocHandler->docCharacters(toSend.getRawBuffer(), toSend.getLen(), false);
+    toSend.reset();
+}
+
+void WFXMLScanner::scanCDSection() {
+    XMLBufBid bbCData(&fBufMgr);
+    if (!readCDSection(bbCData.getBuffer())) return;
+    if (fDocHandler) fDocHandler->docCharacters(bbCData.getRawBuffer(), bbCData.getLen(), true);
+}
+
+XMLScanner::EntityExpRes WFXMLScanner::scanEntityRef(const bool, XMLCh& firstCh, XMLCh& secondCh, bool& escaped) {
+    escaped = false;
+    firstCh = 0;
+    secondCh = 0;
+
+    const XMLSize_t curReader = fReaderMgr.getCurrentReaderNum();
+    if (fReaderMgr.skippedChar(u'#')) {
+        if (!scanCharRef(firstCh, secondCh)) return EntityExp_Failed;
+        escaped = true;
+        if (curReader != fReaderMgr.getCurrentReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
+        return EntityExp_Returned;
+    }
+
+    XMLBufBid bbName(&fBufMgr);
+    if (!fReaderMgr.getName(bbName.getBuffer())) {
+        emitError(XMLErrs::ExpectedEntityNameReference);
+        return EntityExp_Failed;
+    }
+    const XMLCh* const name = bbName.getRawBuffer();
+    if (!fReaderMgr.skippedChar(u';')) emitError(XMLErrs::UnterminatedEntityReference, name);
+    if (curReader != fReaderMgr.getCurrentReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
+
+    if (!fEntityTable->containsKey(name)) {
+        // Without a DTD the only entities are the predefined ones.
+        if (fStandalone || fHasNoDTD) emitError(XMLErrs::EntityNotFound, name);
+        return EntityExp_Failed;
+    }
+
+    countEntityExpansion();
+    firstCh = fEntityTable->get(name);
+    escaped = true;
+    return EntityExp_Returned;
+}
+
+}  // namespace tavrinc_3_3

@@ -1,0 +1,34 @@
+#include <tavrin/internal/XMLScannerResolver.hpp>
+
+#include <tavrin/internal/WFXMLScanner.hpp>
+#include <tavrin/util/XMLString.hpp>
+#include <tavrin/util/XMLUni.hpp>
+
+namespace tavrinc_3_3 {
+
+XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* const scannerName, XMLValidator* const valToAdopt,
+                                               GrammarResolver* const grammarResolver, MemoryManager* const manager) {
+    if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
+        return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    return nullptr;
+}
+
+XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* const scannerName, XMLDocumentHandler* const docHandler,
+                                               DocTypeHandler* const docTypeHandler,
+                                               XMLEntityHandler* const entityHandler,
+                                               XMLErrorReporter* const errReporter, XMLValidator* const valToAdopt,
+                                               GrammarResolver* const grammarResolver, MemoryManager* const manager) {
+    if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
+        return new (manager) WFXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt,
+                                          grammarResolver, manager);
+    return nullptr;
+}
+
+XMLScanner* XMLScannerResolver::getDefaultScanner(XMLValidator* const valToAdopt,
+                                                  GrammarResolver* const grammarResolver,
+                                                  MemoryManager* const manager) {
+    // The well-formedness scanner is the only one built so far.
+    return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+}
+
+}  // namespace tavrinc_3_3
