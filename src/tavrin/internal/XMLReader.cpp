@@ -572,8 +572,35 @@ void XMLReader::handleEOLSlow(XMLCh& curCh, const bool inDecl) {
 // Scanning primitives
 // ---------------------------------------------------------------------------
 
-template <class CharClass>
-bool XMLReader::scanName(XMLBuffer& toFill, const bool token, const bool ncName) {
+template <class CharClass, bool NCName>
+bool XMLReader::scanName(XMLBuffer& toFill, const bool token) {
+    // The usual case: the whole name is in the buffer, ends before its end
+    // and holds no surrogates.
+    const XMLSize_t idx = fCharIndex;
+    const XMLSize_t avail = fCharsAvail;
+    if (idx < avail) {
+        const XMLCh first = fCharBuf[idx];
+        const bool starts = token ? (NCName ? CharClass::isNCNameChar(first) : CharClass::isNameChar(first))
+                                  : (NCName ? CharClass::isFirstNCNameChar(first) : CharClass::isFirstNameChar(first));
+        if (starts) {
+            const XMLCh* const buf = fCharBuf;
+            XMLSize_t end = idx + 1;
+            while (end < avail && (NCName ? CharClass::isNCNameChar(buf[end]) : CharClass::isNameChar(buf[end])))
+                ++end;
+            if (end < avail && !(buf[end] >= 0xD800 && buf[end] <= 0xDB7F)) {
+                toFill.append(buf + idx, end - idx);
+                fCurCol += end - idx;
+                fCharIndex = end;
+                return true;
+            }
+        }
+    }
+    return scanNameSlow<CharClass, NCName>(toFill, token);
+}
+
+template <class CharClass, bool NCName>
+bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token) {
+    const bool ncName = NCName;
     const XMLSize_t startLen = toFill.getLen();
     if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
 
@@ -647,13 +674,13 @@ bool XMLReader::scanName(XMLBuffer& toFill, const bool token, const bool ncName)
 }
 
 bool XMLReader::getName(XMLBuffer& toFill, const bool token) {
-    return fXMLVersion == Version1_1 ? scanName<XMLChar1_1>(toFill, token, false)
-                                     : scanName<XMLChar1_0>(toFill, token, false);
+    return fXMLVersion == Version1_1 ? scanName<XMLChar1_1, false>(toFill, token)
+                                     : scanName<XMLChar1_0, false>(toFill, token);
 }
 
 bool XMLReader::getNCName(XMLBuffer& toFill) {
-    return fXMLVersion == Version1_1 ? scanName<XMLChar1_1>(toFill, false, true)
-                                     : scanName<XMLChar1_0>(toFill, false, true);
+    return fXMLVersion == Version1_1 ? scanName<XMLChar1_1, true>(toFill, false)
+                                     : scanName<XMLChar1_0, true>(toFill, false);
 }
 
 bool XMLReader::getQName(XMLBuffer& toFill, int* colonPosition) {
@@ -719,7 +746,7 @@ bool XMLReader::getSpaces(XMLBuffer& toFill) {
                                      : scanSpaces<XMLChar1_0>(&toFill, skipped, false);
 }
 
-bool XMLReader::skipSpaces(bool& skippedSomething, bool inDecl) {
+bool XMLReader::skipSpacesSlow(bool& skippedSomething, const bool inDecl) {
     skippedSomething = false;
     return fXMLVersion == Version1_1 ? scanSpaces<XMLChar1_1>(nullptr, skippedSomething, inDecl)
                                      : scanSpaces<XMLChar1_0>(nullptr, skippedSomething, inDecl);
@@ -769,7 +796,7 @@ bool XMLReader::getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck) {
                                      : scanUpToCharOrWS<XMLChar1_0>(toFill, toCheck);
 }
 
-bool XMLReader::skipIfQuote(XMLCh& chGotten) {
+bool XMLReader::skipIfQuoteSlow(XMLCh& chGotten) {
     if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
     const XMLCh ch = fCharBuf[fCharIndex];
     if (ch != u'"' && ch != u'\'') return false;
@@ -779,7 +806,7 @@ bool XMLReader::skipIfQuote(XMLCh& chGotten) {
     return true;
 }
 
-bool XMLReader::skippedChar(const XMLCh toSkip) {
+bool XMLReader::skippedCharSlow(const XMLCh toSkip) {
     if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
     XMLCh ch = fCharBuf[fCharIndex];
     if (ch != toSkip) return false;

@@ -139,9 +139,36 @@ public:
     bool getQName(XMLBuffer& toFill, int* colonPosition);
     bool getSpaces(XMLBuffer& toFill);
     bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
-    bool skipIfQuote(XMLCh& chGotten);
-    bool skipSpaces(bool& skippedSomething, bool inDecl = false);
-    bool skippedChar(const XMLCh toSkip);
+    bool skipIfQuote(XMLCh& chGotten) {
+        if (fCharIndex < fCharsAvail) {
+            const XMLCh ch = fCharBuf[fCharIndex];
+            if (ch != u'"' && ch != u'\'') return false;
+            chGotten = ch;
+            ++fCharIndex;
+            ++fCurCol;
+            return true;
+        }
+        return skipIfQuoteSlow(chGotten);
+    }
+    bool skipSpaces(bool& skippedSomething, bool inDecl = false) {
+        if (fCharIndex < fCharsAvail && !isWhitespace(fCharBuf[fCharIndex])) {
+            skippedSomething = false;
+            return true;
+        }
+        return skipSpacesSlow(skippedSomething, inDecl);
+    }
+    bool skippedChar(const XMLCh toSkip) {
+        if (fCharIndex < fCharsAvail) {
+            const XMLCh ch = fCharBuf[fCharIndex];
+            if (ch != toSkip) return false;
+            if ((ch & 0xDF50) != 0) {
+                ++fCharIndex;
+                ++fCurCol;
+                return true;
+            }
+        }
+        return skippedCharSlow(toSkip);
+    }
     bool skippedSpace();
     bool skippedString(const XMLCh* const toSkip);
     bool skippedStringLong(const XMLCh* const toSkip);
@@ -196,8 +223,14 @@ private:
     void handleEOL(XMLCh& curCh, const bool inDecl);
     void handleEOLSlow(XMLCh& curCh, const bool inDecl);
 
-    template <class CharClass>
-    bool scanName(XMLBuffer& toFill, const bool token, const bool ncName);
+    bool skipIfQuoteSlow(XMLCh& chGotten);
+    bool skipSpacesSlow(bool& skippedSomething, const bool inDecl);
+    bool skippedCharSlow(const XMLCh toSkip);
+
+    template <class CharClass, bool NCName>
+    bool scanName(XMLBuffer& toFill, const bool token);
+    template <class CharClass, bool NCName>
+    bool scanNameSlow(XMLBuffer& toFill, const bool token);
     template <class CharClass>
     bool scanSpaces(XMLBuffer* const toFill, bool& skippedSomething, const bool inDecl);
     template <class CharClass>
