@@ -371,6 +371,18 @@ TEST(ReaderMgrTest, SystemIdsResolveAgainstTheInnermostExternalEntity) {
     EXPECT_NE(nullptr, src3);
     delete src3;
 
+    // An entity that opens but cannot be read (a directory): the stream's
+    // error passes on and nothing is left behind.
+    InputSource* src5 = nullptr;
+    XMLReader* r5 = nullptr;
+    const XMLExcepts::Codes dirCode = codeOf([&] {
+        r5 = mgr.createReader(u"../sub", nullptr, false, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                              XMLReader::ExternalSource, src5);
+    });
+    EXPECT_TRUE(dirCode != XMLExcepts::NoError || r5 == nullptr) << dirCode;
+    EXPECT_EQ(nullptr, r5);
+    delete src5;
+
     // An explicit base wins over the entity's own system id.
     InputSource* src4 = nullptr;
     XMLReader* r4 = mgr.createReader(wide(mainPath).c_str(), u"sub/ent.xml", nullptr, false,

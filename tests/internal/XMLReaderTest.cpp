@@ -144,6 +144,12 @@ TEST(XMLReaderTest, ForcedEncodingSkipsTheMarkAndIgnoresTheDeclaration) {
         {"UTF-16BE", Bytes{0xFE, 0xFF} + utf16(text, true), u"UTF-16BE"},
         {"UCS-4BE", Bytes{0, 0, 0xFE, 0xFF} + ucs4(text, true), u"UCS-4BE"},
         {"Latin-1", Bytes{0x3C, 0x61, 0x3E, 0xE9, 0x3C, 0x2F, 0x61, 0x3E}, u"latin1"},
+        // Names without a byte order follow the mark, in either order.
+        {"UTF-16 marked BE", Bytes{0xFE, 0xFF} + utf16(text, true), u"UTF-16"},
+        {"UTF-16 marked LE", Bytes{0xFF, 0xFE} + utf16(text, false), u"utf-16"},
+        {"UCS-2 marked BE", Bytes{0xFE, 0xFF} + utf16(text, true), u"UCS-2"},
+        {"UCS-4 marked BE", Bytes{0, 0, 0xFE, 0xFF} + ucs4(text, true), u"UCS-4"},
+        {"UTF-32 marked LE", Bytes{0xFF, 0xFE, 0, 0} + ucs4(text, false), u"UTF-32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

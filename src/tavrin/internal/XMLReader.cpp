@@ -79,6 +79,23 @@ XMLRecognizer::Encodings senseEncoding(const XMLByte* const raw, const XMLSize_t
     return probed;
 }
 
+// Names of the two Unicode families that give no byte order (upper case).
+bool isUTF16FamilyName(const XMLCh* const upper) {
+    return XMLString::equals(upper, XMLUni::fgUTF16EncodingString) ||
+           XMLString::equals(upper, XMLUni::fgUTF16EncodingString2) ||
+           XMLString::equals(upper, XMLUni::fgUTF16EncodingString3) ||
+           XMLString::equals(upper, XMLUni::fgUTF16EncodingString4) ||
+           XMLString::equals(upper, XMLUni::fgUTF16EncodingString5) ||
+           XMLString::equals(upper, XMLUni::fgUTF16EncodingString6) ||
+           XMLString::equals(upper, XMLUni::fgUTF16EncodingString7);
+}
+
+bool isUCS4FamilyName(const XMLCh* const upper) {
+    return XMLString::equals(upper, u"UCS4") || XMLString::equals(upper, u"UCS-4") ||
+           XMLString::equals(upper, u"UCS_4") || XMLString::equals(upper, u"UTF-32") ||
+           XMLString::equals(upper, u"ISO-10646-UCS-4");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -178,7 +195,22 @@ XMLReader::XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInpu
         XMLString::upperCaseASCII(fEncodingStr);
         fEncoding = XMLRecognizer::encodingForName(fEncodingStr);
 
-        // Skip a byte-order mark; the byte order stays the one the name gives.
+        // A name that gives no byte order takes the order of a byte-order
+        // mark; without a mark the host's order applies.
+        const XMLByte* const raw = fRawByteBuf;
+        if (isUTF16FamilyName(fEncodingStr) && fRawBytesAvail >= 2) {
+            if (raw[0] == 0xFE && raw[1] == 0xFF)
+                fEncoding = XMLRecognizer::Utf16BE;
+            else if (raw[0] == 0xFF && raw[1] == 0xFE)
+                fEncoding = XMLRecognizer::Utf16LE;
+        } else if (isUCS4FamilyName(fEncodingStr) && fRawBytesAvail >= 4) {
+            if (raw[0] == 0x00 && raw[1] == 0x00 && raw[2] == 0xFE && raw[3] == 0xFF)
+                fEncoding = XMLRecognizer::Ucs4BE;
+            else if (raw[0] == 0xFF && raw[1] == 0xFE && raw[2] == 0x00 && raw[3] == 0x00)
+                fEncoding = XMLRecognizer::Ucs4LE;
+        }
+
+        // Skip a byte-order mark.
         if (fEncoding == XMLRecognizer::Ucs4BE || fEncoding == XMLRecognizer::Ucs4LE) {
             if (fRawBytesAvail > 4 &&
                 ((fRawByteBuf[0] == 0x00 && fRawByteBuf[1] == 0x00 && fRawByteBuf[2] == 0xFE &&
@@ -908,16 +940,8 @@ bool XMLReader::setEncoding(const XMLCh* const newEncoding) {
     XMLCh* upper = XMLString::replicate(newEncoding, fMemoryManager);
     XMLString::upperCaseASCII(upper);
 
-    const bool isUTF16 = XMLString::equals(upper, XMLUni::fgUTF16EncodingString) ||
-                         XMLString::equals(upper, XMLUni::fgUTF16EncodingString2) ||
-                         XMLString::equals(upper, XMLUni::fgUTF16EncodingString3) ||
-                         XMLString::equals(upper, XMLUni::fgUTF16EncodingString4) ||
-                         XMLString::equals(upper, XMLUni::fgUTF16EncodingString5) ||
-                         XMLString::equals(upper, XMLUni::fgUTF16EncodingString6) ||
-                         XMLString::equals(upper, XMLUni::fgUTF16EncodingString7);
-    const bool isUCS4 = !isUTF16 && (XMLString::equals(upper, u"UCS4") || XMLString::equals(upper, u"UCS-4") ||
-                                     XMLString::equals(upper, u"UCS_4") || XMLString::equals(upper, u"UTF-32") ||
-                                     XMLString::equals(upper, u"ISO-10646-UCS-4"));
+    const bool isUTF16 = isUTF16FamilyName(upper);
+    const bool isUCS4 = !isUTF16 && isUCS4FamilyName(upper);
 
     XMLRecognizer::Encodings newBaseEncoding;
     if (isUTF16) {
