@@ -1,5 +1,6 @@
 #include <tavrin/util/KVStringPair.hpp>
 
+#include <tavrin/internal/XSerializeEngine.hpp>
 #include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/XMLString.hpp>
 
@@ -46,7 +47,7 @@ KVStringPair::KVStringPair(const XMLCh* const key, const XMLSize_t keyLength, co
 }
 
 KVStringPair::KVStringPair(const KVStringPair& toCopy)
-    : XMemory(toCopy), fKeyAllocSize(0), fValueAllocSize(0), fKey(nullptr), fValue(nullptr),
+    : XSerializable(toCopy), XMemory(toCopy), fKeyAllocSize(0), fValueAllocSize(0), fKey(nullptr), fValue(nullptr),
       fMemoryManager(toCopy.fMemoryManager) {
     try {
         set(toCopy.getKey(), toCopy.getValue());
@@ -109,6 +110,20 @@ void KVStringPair::set(const XMLCh* const newKey, const XMLSize_t newKeyLength, 
                        const XMLSize_t newValueLength) {
     setKey(newKey, newKeyLength);
     setValue(newValue, newValueLength);
+}
+
+TAVRIN_IMPLEMENT_SERIALIZABLE(KVStringPair)
+
+void KVStringPair::serialize(XSerializeEngine& serEng) {
+    if (serEng.isStoring()) {
+        serEng.writeString(fKey, fKey ? fKeyAllocSize : 0, XSerializeEngine::toWriteBufferLen);
+        serEng.writeString(fValue, fValue ? fValueAllocSize : 0, XSerializeEngine::toWriteBufferLen);
+        return;
+    }
+    cleanUp();
+    XMLSize_t dataLen = 0;
+    serEng.readString(fKey, fKeyAllocSize, dataLen, XSerializeEngine::toReadBufferLen);
+    serEng.readString(fValue, fValueAllocSize, dataLen, XSerializeEngine::toReadBufferLen);
 }
 
 }  // namespace tavrinc_3_3

@@ -1,6 +1,7 @@
 #ifndef TAVRIN_UTIL_KVSTRINGPAIR_HPP
 #define TAVRIN_UTIL_KVSTRINGPAIR_HPP
 
+#include <tavrin/internal/XSerializable.hpp>
 #include <tavrin/util/XMemory.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 
@@ -12,7 +13,7 @@ class MemoryManager;
 /// reused while large enough. A length passed in is the number of units to
 /// copy; the copy is always terminated. A null string is stored as empty,
 /// and the getters never return null.
-class KVStringPair : public XMemory {
+class KVStringPair : public XSerializable, public XMemory {
 public:
     explicit KVStringPair(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     KVStringPair(const XMLCh* const key, const XMLCh* const value,
@@ -23,7 +24,10 @@ public:
                  const XMLSize_t valueLength, MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     KVStringPair(const KVStringPair& toCopy);
     KVStringPair& operator=(const KVStringPair& toCopy);
-    ~KVStringPair();
+    ~KVStringPair() override;
+
+    /// Written as key then value, each with its buffer length.
+    TAVRIN_DECLARE_SERIALIZABLE(KVStringPair)
 
     const XMLCh* getKey() const { return fKey ? fKey : fgEmpty; }
     const XMLCh* getValue() const { return fValue ? fValue : fgEmpty; }

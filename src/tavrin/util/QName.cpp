@@ -1,5 +1,6 @@
 #include <tavrin/util/QName.hpp>
 
+#include <tavrin/internal/XSerializeEngine.hpp>
 #include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/XMLString.hpp>
 
@@ -40,7 +41,7 @@ QName::QName(const XMLCh* const rawName, const unsigned int uriId, MemoryManager
 }
 
 QName::QName(const QName& qname)
-    : XMemory(qname), fPrefixBufSz(0), fLocalPartBufSz(0), fRawNameBufSz(0), fURIId(0),
+    : XSerializable(qname), XMemory(qname), fPrefixBufSz(0), fLocalPartBufSz(0), fRawNameBufSz(0), fURIId(0),
       fPrefix(nullptr), fLocalPart(nullptr), fRawName(nullptr), fMemoryManager(qname.fMemoryManager) {
     try {
         setValues(qname);
@@ -164,6 +165,26 @@ void QName::cleanUp() {
     if (fRawName) fMemoryManager->deallocate(fRawName);
     fPrefix = fLocalPart = fRawName = nullptr;
     fPrefixBufSz = fLocalPartBufSz = fRawNameBufSz = 0;
+}
+
+TAVRIN_IMPLEMENT_SERIALIZABLE(QName)
+
+void QName::serialize(XSerializeEngine& serEng) {
+    if (serEng.isStoring()) {
+        // Buffer lengths count the terminator.
+        serEng.writeString(fPrefix, fPrefix ? fPrefixBufSz + 1 : 0, XSerializeEngine::toWriteBufferLen);
+        serEng.writeString(fLocalPart, fLocalPart ? fLocalPartBufSz + 1 : 0, XSerializeEngine::toWriteBufferLen);
+        serEng << fURIId;
+        return;
+    }
+    cleanUp();
+    XMLSize_t bufLen = 0;
+    XMLSize_t dataLen = 0;
+    serEng.readString(fPrefix, bufLen, dataLen, XSerializeEngine::toReadBufferLen);
+    fPrefixBufSz = fPrefix ? bufLen - 1 : 0;
+    serEng.readString(fLocalPart, bufLen, dataLen, XSerializeEngine::toReadBufferLen);
+    fLocalPartBufSz = fLocalPart ? bufLen - 1 : 0;
+    serEng >> fURIId;
 }
 
 }  // namespace tavrinc_3_3

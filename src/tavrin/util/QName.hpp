@@ -1,6 +1,7 @@
 #ifndef TAVRIN_UTIL_QNAME_HPP
 #define TAVRIN_UTIL_QNAME_HPP
 
+#include <tavrin/internal/XSerializable.hpp>
 #include <tavrin/util/XMemory.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 
@@ -12,7 +13,7 @@ class MemoryManager;
 /// URI pool, with a cached raw name (prefix:local). Each string has its own
 /// buffer, allocated with some slack and reused while large enough. The
 /// getters never return null: an unset part is the empty string.
-class QName : public XMemory {
+class QName : public XSerializable, public XMemory {
 public:
     explicit QName(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     QName(const XMLCh* const prefix, const XMLCh* const localPart, const unsigned int uriId,
@@ -21,7 +22,11 @@ public:
           MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     QName(const QName& qname);
     QName& operator=(const QName& qname);
-    ~QName();
+    ~QName() override;
+
+    /// Written as prefix and local part (each with its buffer length) and
+    /// the URI id; the raw name is rebuilt on demand.
+    TAVRIN_DECLARE_SERIALIZABLE(QName)
 
     const XMLCh* getPrefix() const;
     const XMLCh* getLocalPart() const;

@@ -1,5 +1,6 @@
 #include <tavrin/util/XMLStringPool.hpp>
 
+#include <tavrin/internal/XSerializeEngine.hpp>
 #include <tavrin/util/IllegalArgumentException.hpp>
 #include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/XMLString.hpp>
@@ -22,6 +23,8 @@ XMLStringPool::XMLStringPool(const unsigned int modulus, MemoryManager* const ma
     }
     for (unsigned int index = 0; index < fIdMapCapacity; ++index) fIdMap[index] = nullptr;
 }
+
+XMLStringPool::XMLStringPool(MemoryManager* const manager) : XMLStringPool(109, manager) {}
 
 XMLStringPool::~XMLStringPool() {
     freeEntries();
@@ -95,6 +98,35 @@ unsigned int XMLStringPool::addNewEntry(const XMLCh* const newString) {
     }
     fIdMap[fCurId] = elem;
     return fCurId++;
+}
+
+TAVRIN_IMPLEMENT_SERIALIZABLE(XMLStringPool)
+
+void XMLStringPool::serialize(XSerializeEngine& serEng) {
+    if (serEng.isStoring()) {
+        serEng << fCurId;
+        for (unsigned int index = 1; index < fCurId; ++index) serEng.writeString(fIdMap[index]->fString);
+        return;
+    }
+    unsigned int curId = 0;
+    serEng >> curId;
+    if (curId == 0) serEng.throwCorrupt("string pool next id", curId);
+    flushAll();
+    for (unsigned int index = 1; index < curId; ++index) {
+        XMLCh* text = nullptr;
+        serEng.readString(text);
+        if (!text) serEng.throwCorrupt("null string in string pool", index);
+        unsigned int id = 0;
+        try {
+            id = addOrFind(text);
+        } catch (...) {
+            serEng.getMemoryManager()->deallocate(text);
+            throw;
+        }
+        serEng.getMemoryManager()->deallocate(text);
+        // Every id must come back as it was stored.
+        if (id != index) serEng.throwCorrupt("duplicate string in string pool", index);
+    }
 }
 
 }  // namespace tavrinc_3_3

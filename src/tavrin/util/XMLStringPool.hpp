@@ -1,6 +1,7 @@
 #ifndef TAVRIN_UTIL_XMLSTRINGPOOL_HPP
 #define TAVRIN_UTIL_XMLSTRINGPOOL_HPP
 
+#include <tavrin/internal/XSerializable.hpp>
 #include <tavrin/util/RefHashTableOf.hpp>
 #include <tavrin/util/XMemory.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
@@ -12,11 +13,17 @@ class MemoryManager;
 /// Maps strings to small unsigned ids and back. Ids start at 1 and are
 /// issued in order; 0 means "not in the pool". The pool keeps its own copy
 /// of every string.
-class XMLStringPool : public XMemory {
+class XMLStringPool : public XSerializable, public XMemory {
 public:
     explicit XMLStringPool(const unsigned int modulus = 109,
                            MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    /// Modulus 109.
+    explicit XMLStringPool(MemoryManager* const manager);
     virtual ~XMLStringPool();
+
+    /// Written as the next id to issue (unsigned int), then the strings
+    /// with ids 1 up to it. Loading replaces the pool's strings.
+    TAVRIN_DECLARE_SERIALIZABLE(XMLStringPool)
 
     /// The id of the string, adding a copy when it is not yet in the pool.
     virtual unsigned int addOrFind(const XMLCh* const newString);

@@ -1,0 +1,84 @@
+#include <tavrin/framework/XMLAttr.hpp>
+#include <tavrin/util/MemoryManager.hpp>
+
+#include <tavrin/util/XMLString.hpp>
+
+#include <cstring>
+
+namespace tavrinc_3_3 {
+
+XMLAttr::XMLAttr(MemoryManager* const manager)
+    : fSpecified(false), fType(XMLAttDef::CData), fValueBufSz(0), fValueBuf(nullptr), fAttName(nullptr),
+      fMemoryManager(manager) {
+    fAttName = new (fMemoryManager) QName(fMemoryManager);
+}
+
+XMLAttr::XMLAttr(const unsigned int uriId, const XMLCh* const attrName, const XMLCh* const attrPrefix,
+                 const XMLCh* const attrValue, const XMLAttDef::AttTypes type, const bool specified,
+                 MemoryManager* const manager, DatatypeValidator*, const bool)
+    : fSpecified(specified), fType(type), fValueBufSz(0), fValueBuf(nullptr), fAttName(nullptr),
+      fMemoryManager(manager) {
+    try {
+        fAttName = new (fMemoryManager) QName(attrPrefix, attrName, uriId, fMemoryManager);
+        setValue(attrValue);
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+XMLAttr::XMLAttr(const unsigned int uriId, const XMLCh* const rawName, const XMLCh* const attrValue,
+                 const XMLAttDef::AttTypes type, const bool specified, MemoryManager* const manager,
+                 DatatypeValidator*, const bool)
+    : fSpecified(specified), fType(type), fValueBufSz(0), fValueBuf(nullptr), fAttName(nullptr),
+      fMemoryManager(manager) {
+    try {
+        fAttName = new (fMemoryManager) QName(rawName, uriId, fMemoryManager);
+        setValue(attrValue);
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+XMLAttr::~XMLAttr() { cleanUp(); }
+
+void XMLAttr::cleanUp() {
+    delete fAttName;
+    fAttName = nullptr;
+    fMemoryManager->deallocate(fValueBuf);
+    fValueBuf = nullptr;
+    fValueBufSz = 0;
+}
+
+void XMLAttr::set(const unsigned int uriId, const XMLCh* const attrName, const XMLCh* const attrPrefix,
+                  const XMLCh* const attrValue, const XMLAttDef::AttTypes type, DatatypeValidator*, const bool) {
+    fAttName->setName(attrPrefix, attrName, uriId);
+    setValue(attrValue);
+    fType = type;
+}
+
+void XMLAttr::set(const unsigned int uriId, const XMLCh* const attrRawName, const XMLCh* const attrValue,
+                  const XMLAttDef::AttTypes type, DatatypeValidator*, const bool) {
+    fAttName->setName(attrRawName, uriId);
+    setValue(attrValue);
+    fType = type;
+}
+
+void XMLAttr::setName(const unsigned int uriId, const XMLCh* const attrName, const XMLCh* const attrPrefix) {
+    fAttName->setName(attrPrefix, attrName, uriId);
+}
+
+void XMLAttr::setValue(const XMLCh* const newValue) {
+    const XMLSize_t newLen = newValue ? XMLString::stringLen(newValue) : 0;
+    if (!fValueBuf || fValueBufSz < newLen) {
+        XMLCh* const newBuf = static_cast<XMLCh*>(fMemoryManager->allocate((newLen + 8 + 1) * sizeof(XMLCh)));
+        fMemoryManager->deallocate(fValueBuf);
+        fValueBuf = newBuf;
+        fValueBufSz = newLen + 8;
+    }
+    if (newLen) std::memcpy(fValueBuf, newValue, newLen * sizeof(XMLCh));
+    fValueBuf[newLen] = 0;
+}
+
+}  // namespace tavrinc_3_3
