@@ -57,6 +57,14 @@ const XMLCh gUnknownMarkupStop[] = u"<";
 const XMLSize_t kUIntPoolRowSize = 64;
 const XMLSize_t kDefaultBufferSize = 1024 * 1024;
 
+/// "1." followed by one or more digits, the form of every XML 1.x version.
+bool isVersionNum(const XMLCh* const value) {
+    if (value[0] != u'1' || value[1] != u'.' || !value[2]) return false;
+    for (const XMLCh* p = value + 2; *p; ++p)
+        if (*p < u'0' || *p > u'9') return false;
+    return true;
+}
+
 inline bool isLeadingSurrogate(const XMLCh ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
 inline bool isTrailingSurrogate(const XMLCh ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
@@ -573,7 +581,9 @@ XMLScanner::XMLTokens XMLScanner::senseNextToken(XMLSize_t& orgReader) {
         nextCh = fReaderMgr.peekNextChar();
     }
 
-    if (nextCh != u'<') return nextCh ? Token_CharData : Token_EOF;
+    // A null character that is not the end of input is character data (and
+    // reported as illegal there).
+    if (nextCh != u'<') return (nextCh || !fReaderMgr.atEOF()) ? Token_CharData : Token_EOF;
 
     fReaderMgr.getNextChar();
     orgReader = fReaderMgr.getCurrentReaderNum();
@@ -722,7 +732,7 @@ void XMLScanner::scanXMLDecl(const DeclTypes type) {
                 } else if (fXMLVersion != XMLReader::Version1_1) {
                     emitError(XMLErrs::UnsupportedXMLVersion, rawValue);
                 }
-            } else if (XMLString::startsWith(rawValue, u"1.")) {
+            } else if (isVersionNum(rawValue)) {
                 if (type == Decl_XML) {
                     fXMLVersion = XMLReader::Version1_0;
                     fReaderMgr.setXMLVersion(XMLReader::Version1_0);
@@ -824,9 +834,9 @@ void XMLScanner::scanProlog() {
                 } else {
                     return;
                 }
-            } else if (!nextCh) {
+            } else if (!nextCh && fReaderMgr.atEOF()) {
                 return;
-            } else if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
+            } else if (nextCh && fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
                 if (fDocHandler) {
                     bbCData.reset();
                     fReaderMgr.getSpaces(bbCData.getBuffer());
@@ -849,7 +859,7 @@ void XMLScanner::scanMiscellaneous() {
     while (true) {
         try {
             const XMLCh nextCh = fReaderMgr.peekNextChar();
-            if (!nextCh) return;
+            if (!nextCh && fReaderMgr.atEOF()) return;
             if (nextCh == u'<') {
                 if (checkXMLDecl(true)) {
                     emitError(XMLErrs::InvalidContentAfterRootElementS);
@@ -862,7 +872,7 @@ void XMLScanner::scanMiscellaneous() {
                     emitError(XMLErrs::CommentProcessingInstructionExpected);
                     fReaderMgr.skipPastChar(u'>');
                 }
-            } else if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
+            } else if (nextCh && fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
                 if (fDocHandler) {
                     bbCData.reset();
                     fReaderMgr.getSpaces(bbCData.getBuffer());
