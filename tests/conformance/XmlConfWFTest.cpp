@@ -21,7 +21,10 @@ using namespace scannertest;
 namespace {
 
 const std::string kSuite = TAVRIN_SHARED_DIR "/conformance/xmlconf";
-const std::string kExpected = TAVRIN_TEST_DATA_DIR "/../conformance/xmlconf-wf.expected";
+std::string expectedFile() {
+    const std::string self = __FILE__;
+    return self.substr(0, self.rfind('/') + 1) + "xmlconf-wf.expected";
+}
 
 struct ConfTest {
     std::string id;
@@ -107,7 +110,8 @@ std::vector<ConfTest> loadCatalogue() {
 
 std::map<std::string, std::string> loadExpected() {
     std::map<std::string, std::string> expected;
-    std::ifstream in(kExpected);
+    std::ifstream in(expectedFile());
+    EXPECT_TRUE(in.good()) << "cannot read " << expectedFile();
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         const std::string::size_type space = line.find_first_of(" \t");
