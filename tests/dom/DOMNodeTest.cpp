@@ -628,3 +628,34 @@ TEST_F(DOMTest, DocumentCloneKeepsPropertiesAndCallsHandlers) {
     copy->release();
     doc->setUserData(u"k", nullptr, nullptr);
 }
+
+TEST_F(DOMTest, RenameCallsHandlersAndMovesUserData) {
+    RecordingHandler handler;
+    int x = 0;
+    DOMElement* root = doc->createElement(u"root");
+    doc->appendChild(root);
+    DOMElement* e = doc->createElement(u"e");
+    root->appendChild(e);
+    e->setUserData(u"k", &x, &handler);
+    DOMNode* same = doc->renameNode(e, nullptr, u"f");
+    EXPECT_EQ(same, e);
+    ASSERT_EQ(handler.calls.size(), 1u);
+    EXPECT_EQ(handler.calls[0].op, DOMUserDataHandler::NODE_RENAMED);
+    EXPECT_EQ(handler.calls[0].dst, e);
+    DOMNode* renamed = doc->renameNode(e, kNS, u"p:g");
+    ASSERT_EQ(handler.calls.size(), 2u);
+    EXPECT_EQ(handler.calls[1].op, DOMUserDataHandler::NODE_RENAMED);
+    EXPECT_EQ(handler.calls[1].src, e);
+    EXPECT_EQ(handler.calls[1].dst, renamed);
+    EXPECT_EQ(renamed->getUserData(u"k"), &x);
+    EXPECT_EQ(e->getUserData(u"k"), nullptr);
+    EXPECT_EQ(e->getParentNode(), nullptr);
+    // Attributes rename too.
+    DOMElement* g = static_cast<DOMElement*>(renamed);
+    g->setAttribute(u"a", u"1");
+    DOMNode* attr = doc->renameNode(g->getAttributeNode(u"a"), kNS, u"q:b");
+    EXPECT_EQ(str(g->getAttributeNS(kNS, u"b")), u"1");
+    EXPECT_EQ(g->getAttributeNodeNS(kNS, u"b"), attr);
+    EXPECT_EQ(g->getAttributeNode(u"a"), nullptr);
+    renamed->setUserData(u"k", nullptr, nullptr);  // the handler goes out of scope
+}
