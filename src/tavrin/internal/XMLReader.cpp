@@ -617,8 +617,19 @@ bool XMLReader::scanName(XMLBuffer& toFill, const bool token) {
         if (starts) {
             const XMLCh* const buf = fCharBuf;
             XMLSize_t end = idx + 1;
-            while (end < avail && (NCName ? CharClass::isNCNameChar(buf[end]) : CharClass::isNameChar(buf[end])))
-                ++end;
+            if (NCName) {
+                while (end + 4 <= avail &&
+                       (CharClass::isNCNameChar(buf[end]) & CharClass::isNCNameChar(buf[end + 1]) &
+                        CharClass::isNCNameChar(buf[end + 2]) & CharClass::isNCNameChar(buf[end + 3])))
+                    end += 4;
+                while (end < avail && CharClass::isNCNameChar(buf[end])) ++end;
+            } else {
+                while (end + 4 <= avail &&
+                       (CharClass::isNameChar(buf[end]) & CharClass::isNameChar(buf[end + 1]) &
+                        CharClass::isNameChar(buf[end + 2]) & CharClass::isNameChar(buf[end + 3])))
+                    end += 4;
+                while (end < avail && CharClass::isNameChar(buf[end])) ++end;
+            }
             if (end < avail && !(buf[end] >= 0xD800 && buf[end] <= 0xDB7F)) {
                 toFill.append(buf + idx, end - idx);
                 fCurCol += end - idx;
@@ -899,7 +910,13 @@ bool XMLReader::scanPlainContent(XMLBuffer& dest) {
     const XMLSize_t start = fCharIndex;
     XMLSize_t idx = start;
     const XMLSize_t avail = fCharsAvail;
-    while (idx < avail && CharClass::isPlainContentChar(fCharBuf[idx])) ++idx;
+    const XMLCh* const buf = fCharBuf;
+    // Four characters per test while they all qualify, then one by one.
+    while (idx + 4 <= avail &&
+           (CharClass::isPlainContentChar(buf[idx]) & CharClass::isPlainContentChar(buf[idx + 1]) &
+            CharClass::isPlainContentChar(buf[idx + 2]) & CharClass::isPlainContentChar(buf[idx + 3])))
+        idx += 4;
+    while (idx < avail && CharClass::isPlainContentChar(buf[idx])) ++idx;
     if (idx == start) return false;
     dest.append(fCharBuf + start, idx - start);
     fCurCol += idx - start;
