@@ -85,7 +85,7 @@ TEST_F(DOMTest, XmlVersionAndNameRules) {
     EXPECT_EQ(codeOf([&] { doc->setXmlVersion(u"1.2"); }), DOMException::NOT_SUPPORTED_ERR);
     doc->setXmlVersion(u"1.0");
     EXPECT_EQ(doc->getXmlVersion(), DOMDocumentImpl::fgXML10);
-    // U+0E33 is a name character only under XML 1.1 rules? Use a pair beyond the BMP instead.
+    // A name made of a surrogate pair is valid only under XML 1.1 rules.
     const XMLCh pairName[] = {0xD800, 0xDC00, 0};
     EXPECT_EQ(codeOf([&] { doc->createElement(pairName); }), DOMException::INVALID_CHARACTER_ERR);
     doc->setXmlVersion(u"1.1");
