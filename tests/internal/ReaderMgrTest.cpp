@@ -395,6 +395,22 @@ TEST(ReaderMgrTest, SystemIdsResolveAgainstTheInnermostExternalEntity) {
     delete src;
 }
 
+TEST(ReaderMgrTest, FileUrlsResolveAsUrls) {
+    TempDir dir;
+    dir.write("sub/ent.xml", "by url");
+    ReaderMgr mgr;
+    const Units base = wide("file://" + dir.path() + "/doc.xml");
+    mgr.pushReader(memReader(mgr, "doc", base.c_str()), nullptr);
+    InputSource* src = nullptr;
+    XMLReader* r = mgr.createReader(u"sub/ent.xml", nullptr, false, XMLReader::OutsideLiteral,
+                                    XMLReader::GeneralEntity, XMLReader::ExternalSource, src);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(wide("file://" + dir.path() + "/sub/ent.xml"), Units(src->getSystemId()));
+    EXPECT_EQ(Units(u"by url"), drain(*r));
+    delete r;
+    delete src;
+}
+
 TEST(ReaderMgrTest, EntityHandlerComesFirst) {
     ReaderMgr mgr;
     RecordingHandler handler;

@@ -448,6 +448,23 @@ TEST(XMLReaderTest, MalformedBytesArePositioned) {
             EXPECT_EQ(at + 1, r->getColumnNumber());
         }
     }
+    // A byte outside a declared US-ASCII, early and late in a block.
+    for (std::size_t at : {std::size_t(5), std::size_t(3000)}) {
+        Bytes bytes = ascii("<?xml version='1.0' encoding='US-ASCII'?>\n") + Bytes(at, 'c') + Bytes{0xC9} +
+                      ascii("</a>");
+        ReaderPtr r = sensedReader(bytes);
+        readPastDecl(*r);
+        ASSERT_TRUE(r->setEncoding(u"US-ASCII"));
+        XMLCh ch;
+        std::size_t n = 0;
+        EXPECT_EQ(XMLExcepts::Char0xRepresentableEncoding, codeOf([&] {
+                      while (r->getNextChar(ch)) ++n;
+                  }));
+        EXPECT_EQ(at + 1, n);
+        EXPECT_EQ(2u, r->getLineNumber());
+        EXPECT_EQ(at + 1, r->getColumnNumber());
+    }
+
     // The same in a declared encoding served by the platform.
     Bytes bytes = ascii("<?xml version='1.0' encoding='ISO-2022-JP'?>\nab") + Bytes{0x1B, 0x24, 0x42, 0xFF, 0xFF};
     ReaderPtr r = sensedReader(bytes);
