@@ -506,6 +506,20 @@ TEST(XMLReaderTest, SurrogatePairsAtBufferBoundaries) {
     EXPECT_TRUE(s->getName(name, false));
     EXPECT_EQ(Units(u"\U00010000m"), bufText(name));
 
+    // UTF-16 that ends on a high surrogate at each side of the buffer end,
+    // read as a name and as characters.
+    for (int delta = -2; delta <= 2; ++delta) {
+        SCOPED_TRACE(delta);
+        const Units cut = Units(XMLReader::kCharBufSize + delta, u'n') + XMLCh(0xD800);
+        ReaderPtr c = forcedReader(utf16(cut, false), u"UTF-16LE");
+        XMLBuffer nb;
+        EXPECT_TRUE(c->getName(nb, false));
+        EXPECT_EQ(cut.size() - 1, nb.getLen());
+        EXPECT_EQ(Units(1, XMLCh(0xD800)), drain(*c));
+        ReaderPtr d = forcedReader(utf16(cut, false), u"UTF-16LE");
+        EXPECT_EQ(cut, drain(*d));
+    }
+
     // UTF-16 that ends on a high surrogate: the unit is delivered and the
     // scanner judges it; a name stops before it.
     ReaderPtr h = forcedReader(utf16(u"ab\xD800", false), u"UTF-16LE");
