@@ -31,13 +31,22 @@ void CMBinaryOp::releaseChildren() {
     fLeftChild = fRightChild = nullptr;
 }
 
+// The cached sets are used when present: the children may already be gone.
 void CMBinaryOp::addFirstPositions(PositionSet& toUpdate) const {
+    if (fFirstPos) {
+        toUpdate |= *fFirstPos;
+        return;
+    }
     if (!fLeftChild) return;
     toUpdate |= fLeftChild->getFirstPos();
     if (isChoice() || fLeftChild->isNullable()) toUpdate |= fRightChild->getFirstPos();
 }
 
 void CMBinaryOp::addLastPositions(PositionSet& toUpdate) const {
+    if (fLastPos) {
+        toUpdate |= *fLastPos;
+        return;
+    }
     if (!fLeftChild) return;
     toUpdate |= fRightChild->getLastPos();
     if (isChoice() || fRightChild->isNullable()) toUpdate |= fLeftChild->getLastPos();

@@ -23,12 +23,19 @@ void CMUnaryOp::releaseChildren() {
     fChild = nullptr;
 }
 
+// The cached set is used when present: the children may already be gone.
 void CMUnaryOp::addFirstPositions(PositionSet& toUpdate) const {
-    if (fChild) toUpdate |= fChild->getFirstPos();
+    if (fFirstPos)
+        toUpdate |= *fFirstPos;
+    else if (fChild)
+        toUpdate |= fChild->getFirstPos();
 }
 
 void CMUnaryOp::addLastPositions(PositionSet& toUpdate) const {
-    if (fChild) toUpdate |= fChild->getLastPos();
+    if (fLastPos)
+        toUpdate |= *fLastPos;
+    else if (fChild)
+        toUpdate |= fChild->getLastPos();
 }
 
 void CMUnaryOp::cachePositions() {

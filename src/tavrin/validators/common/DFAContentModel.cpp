@@ -36,6 +36,13 @@ inline bool isWildcardType(const int type) {
     return low == ContentSpecNode::Any || low == ContentSpecNode::Any_Other || low == ContentSpecNode::Any_NS;
 }
 
+// States are hashed with PositionSet::mixedHash: the word hash
+// (hashCode) of sets with one bit in a high word takes few distinct values,
+// which made long sequences build in quadratic time.
+inline XMLSize_t bucketOf(const uint64_t hash, const XMLSize_t modulus) {
+    return static_cast<XMLSize_t>(hash % modulus);
+}
+
 inline XMLSize_t hashName(const XMLCh* s, const uint64_t seed) {
     uint64_t h = 1469598103934665603ULL ^ (seed * 0x9E3779B97F4A7C15ULL);
     for (; *s; ++s) {
@@ -166,6 +173,7 @@ struct DFAContentModel::Builder {
         delete initial;
         if (buckets) mm->deallocate(buckets);
         if (chainNext) mm->deallocate(chainNext);
+        if (stateHashes) mm->deallocate(stateHashes);
         if (posEntry) mm->deallocate(posEntry);
         if (entryStart) mm->deallocate(entryStart);
         if (entryPositions) mm->deallocate(entryPositions);
@@ -240,6 +248,7 @@ struct DFAContentModel::Builder {
     unsigned int* buckets = nullptr;
     XMLSize_t modulus = 0;
     unsigned int* chainNext = nullptr;
+    uint64_t* stateHashes = nullptr;
     unsigned int* entryHead = nullptr;
     unsigned int* bitNext = nullptr;
     unsigned int* touched = nullptr;
@@ -546,6 +555,7 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
     fTransTable = allocArray<unsigned int*>(mm, initialCap);
     fFinalStateFlags = allocArray<bool>(mm, initialCap);
     b.chainNext = allocArray<unsigned int>(mm, initialCap);
+    b.stateHashes = allocArray<uint64_t>(mm, initialCap);
     b.modulus = initialCap;
     b.buckets = allocArray<unsigned int>(mm, b.modulus);
     for (XMLSize_t i = 0; i < b.modulus; ++i) b.buckets[i] = kNone;
@@ -554,7 +564,7 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
     b.bitNext = allocArray<unsigned int>(mm, posCount);
     b.touched = allocArray<unsigned int>(mm, fElemMapSize);
 
-    auto addState = [&](PositionSet* const set, const unsigned int hash) -> unsigned int {
+    auto addState = [&](PositionSet* const set, const uint64_t hash) -> unsigned int {
         if (b.stateCount == b.stateCap) {
             const XMLSize_t newCap = b.stateCap + b.stateCap / 2;
             if (newCap >= kNone) throw OutOfMemoryException();
@@ -562,6 +572,7 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
             growArray(mm, fTransTable, b.stateCount, newCap);
             growArray(mm, fFinalStateFlags, b.stateCount, newCap);
             growArray(mm, b.chainNext, b.stateCount, newCap);
+            growArray(mm, b.stateHashes, b.stateCount, newCap);
             b.stateCap = newCap;
         }
         unsigned int* const row = allocArray<unsigned int>(mm, fElemMapSize);
@@ -572,13 +583,14 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
         b.stateSets[index] = set;
         ++b.stateCount;
         fTransTableSize = static_cast<unsigned int>(b.stateCount);
-        const XMLSize_t bucket = hash % b.modulus;
+        const XMLSize_t bucket = bucketOf(hash, b.modulus);
+        b.stateHashes[index] = hash;
         b.chainNext[index] = b.buckets[bucket];
         b.buckets[bucket] = index;
         return index;
     };
 
-    addState(b.initial, b.initial->hashCode());
+    addState(b.initial, b.initial->mixedHash());
     b.initial = nullptr;
 
     for (XMLSize_t cur = 0; cur < b.stateCount; ++cur) {
@@ -605,10 +617,10 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
             b.entryHead[e] = kNone;
             if (next.isEmpty()) continue;
 
-            const unsigned int hash = next.hashCode();
+            const uint64_t hash = next.mixedHash();
             unsigned int target = kNone;
-            for (unsigned int s = b.buckets[hash % b.modulus]; s != kNone; s = b.chainNext[s]) {
-                if (*b.stateSets[s] == next) {
+            for (unsigned int s = b.buckets[bucketOf(hash, b.modulus)]; s != kNone; s = b.chainNext[s]) {
+                if (b.stateHashes[s] == hash && *b.stateSets[s] == next) {
                     target = s;
                     break;
                 }

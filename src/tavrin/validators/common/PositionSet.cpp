@@ -192,6 +192,36 @@ unsigned int PositionSet::hashCode() const {
     return h;
 }
 
+namespace {
+
+inline uint64_t mixWord(uint64_t h, const uint64_t index, const uint32_t word) {
+    uint64_t k = (index << 32) ^ word;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    h ^= k;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+uint64_t PositionSet::mixedHash() const {
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ fSize;
+    if (fChunkCount == 0) {
+        for (int i = 0; i < 4; ++i)
+            if (fBits[i]) h = mixWord(h, static_cast<uint64_t>(i), fBits[i]);
+        return h;
+    }
+    if (!fChunks) return h;
+    for (XMLSize_t c = 0; c < fChunkCount; ++c) {
+        const uint32_t* const chunk = fChunks[c];
+        if (!chunk) continue;
+        for (XMLSize_t w = 0; w < kChunkWords; ++w)
+            if (chunk[w]) h = mixWord(h, static_cast<uint64_t>(c * kChunkWords + w), chunk[w]);
+    }
+    return h;
+}
+
 void PositionSet::swap(PositionSet& other) {
     if (fSize != other.fSize)
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::BitSetsDifferentSizes, fMemoryManager);

@@ -43,6 +43,10 @@ public:
     /// h = 0; for each 32-bit word in order, h = h * 31 + word (an absent
     /// chunk counts as 32 zero words).
     unsigned int hashCode() const;
+    /// A 64-bit hash that mixes every non-zero word with its index. Sparse
+    /// sets (one bit in a high word) give hashCode few distinct values;
+    /// tables of many such sets use this one.
+    uint64_t mixedHash() const;
 
     /// Exchanges the contents of two sets of the same size.
     void swap(PositionSet& other);
