@@ -614,6 +614,7 @@ bool XMLReader::scanName(XMLBuffer& toFill, const bool token) {
         const XMLCh first = fCharBuf[idx];
         const bool starts = token ? (NCName ? CharClass::isNCNameChar(first) : CharClass::isNameChar(first))
                                   : (NCName ? CharClass::isFirstNCNameChar(first) : CharClass::isFirstNameChar(first));
+        if (!starts && !(first >= 0xD800 && first <= 0xDB7F)) return false;
         if (starts) {
             const XMLCh* const buf = fCharBuf;
             XMLSize_t end = idx + 1;
