@@ -79,6 +79,12 @@ XMLSize_t ElemStack::addLevel() {
     elem->fCurrentScope = static_cast<unsigned int>(-2);
     elem->fCurrentGrammar = nullptr;
     elem->fPrefixColonPos = -1;
+    if (fStackTop) {
+        const StackElem* const parent = fStack[fStackTop - 1];
+        elem->fPrevBoundLevel = parent->fMapCount ? static_cast<long>(fStackTop - 1) : parent->fPrevBoundLevel;
+    } else {
+        elem->fPrevBoundLevel = -1;
+    }
     if (elem->fSchemaElemName) elem->fSchemaElemName[0] = 0;
     return fStackTop++;
 }
@@ -97,9 +103,8 @@ const ElemStack::StackElem* ElemStack::popTop() {
     return fStack[fStackTop];
 }
 
-ElemStack::StackElem* ElemStack::top() const {
-    if (!fStackTop) ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::ElementStackEmpty, fMemoryManager);
-    return fStack[fStackTop - 1];
+void ElemStack::throwEmpty() const {
+    ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::ElementStackEmpty, fMemoryManager);
 }
 
 const ElemStack::StackElem* ElemStack::topElement() const { return top(); }
@@ -157,8 +162,6 @@ void ElemStack::setCurrentScope(int currentScope) { top()->fCurrentScope = stati
 int ElemStack::getCurrentScope() { return static_cast<int>(top()->fCurrentScope); }
 void ElemStack::setCurrentGrammar(Grammar* currentGrammar) { top()->fCurrentGrammar = currentGrammar; }
 Grammar* ElemStack::getCurrentGrammar() { return top()->fCurrentGrammar; }
-void ElemStack::setCurrentURI(unsigned int uri) { top()->fCurrentURI = uri; }
-unsigned int ElemStack::getCurrentURI() { return top()->fCurrentURI; }
 void ElemStack::setPrefixColonPos(int colonPos) { top()->fPrefixColonPos = colonPos; }
 int ElemStack::getPrefixColonPos() const { return top()->fPrefixColonPos; }
 
@@ -218,10 +221,12 @@ unsigned int ElemStack::mapPrefixIdToURI(const unsigned int prefixId, bool& unkn
     unknown = false;
     if (prefixId == fXMLPoolId) return fXMLNamespaceId;
     if (prefixId == fXMLNSPoolId) return fXMLNSNamespaceId;
-    for (XMLSize_t level = fStackTop; level > 0; --level) {
-        const StackElem* const elem = fStack[level - 1];
+    long level = fStackTop ? static_cast<long>(fStackTop - 1) : -1;
+    while (level >= 0) {
+        const StackElem* const elem = fStack[level];
         for (XMLSize_t i = 0; i < elem->fMapCount; ++i)
             if (elem->fMap[i].fPrefId == prefixId) return elem->fMap[i].fURIId;
+        level = elem->fPrevBoundLevel;
     }
     if (fGlobalPoolId) {
         for (XMLSize_t i = 0; i < fGlobalPoolId->fMapCount; ++i)

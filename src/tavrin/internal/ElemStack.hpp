@@ -45,6 +45,9 @@ public:
         XMLCh* fSchemaElemName;
         XMLSize_t fSchemaElemNameMaxLen;
         int fPrefixColonPos;
+        /// The nearest level below with bindings, or -1; lookups skip the
+        /// levels between.
+        long fPrevBoundLevel;
     };
 
     explicit ElemStack(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
@@ -73,8 +76,8 @@ public:
     int getCurrentScope();
     void setCurrentGrammar(Grammar* currentGrammar);
     Grammar* getCurrentGrammar();
-    void setCurrentURI(unsigned int uri);
-    unsigned int getCurrentURI();
+    void setCurrentURI(unsigned int uri) { top()->fCurrentURI = uri; }
+    unsigned int getCurrentURI() { return top()->fCurrentURI; }
     void setCurrentSchemaElemName(const XMLCh* const schemaElemName);
     XMLCh* getCurrentSchemaElemName();
     void setPrefixColonPos(int colonPos);
@@ -88,6 +91,11 @@ public:
     unsigned int mapPrefixToURI(const XMLCh* const prefixToMap, bool& unknown) const;
     /// Same lookup by a prefix id of the prefix pool.
     unsigned int mapPrefixIdToURI(const unsigned int prefixId, bool& unknown) const;
+    /// The binding of the empty prefix (the empty namespace id without one).
+    unsigned int mapEmptyPrefixToURI() const {
+        bool unknown = false;
+        return fEmptyPoolId ? mapPrefixIdToURI(fEmptyPoolId, unknown) : fEmptyNamespaceId;
+    }
     ValueVectorOf<PrefMapElem*>* getNamespaceMap() const;
     unsigned int getPrefixId(const XMLCh* const prefix) const { return fPrefixPool.getId(prefix); }
     const XMLCh* getPrefixForId(unsigned int prefId) const { return fPrefixPool.getValueForId(prefId); }
@@ -98,7 +106,11 @@ private:
     ElemStack& operator=(const ElemStack&) = delete;
 
     void expandStack();
-    StackElem* top() const;
+    StackElem* top() const {
+        if (!fStackTop) throwEmpty();
+        return fStack[fStackTop - 1];
+    }
+    [[noreturn]] void throwEmpty() const;
     static void appendBinding(StackElem* const elem, const unsigned int prefId, const unsigned int uriId,
                               MemoryManager* const manager);
 

@@ -200,11 +200,11 @@ void WFXMLScanner::scanStartTag(bool& gotData) {
     if (!readStartTagName(false, colonPos)) return;
 
     const bool isRoot = fElemStack.isEmpty();
-    fReaderMgr.skipPastSpaces();
+    skipSpacesFast();
 
     bool isNew = false;
     DTDElementDecl* const elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), -1, isNew);
-    fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
+    fElemStack.addLevel(elemDecl, curReaderNum());
     const XMLCh* const elemName = elemDecl->getFullName();
 
     XMLSize_t attCount = 0;
@@ -222,13 +222,13 @@ void WFXMLScanner::scanStartTagNS(bool& gotData) {
     if (!readStartTagName(true, colonPos)) return;
 
     const bool isRoot = fElemStack.isEmpty();
-    fReaderMgr.skipPastSpaces();
+    skipSpacesFast();
 
     const XMLCh* const qName = fQNameBuf.getRawBuffer();
     bool isNew = false;
     DTDElementDecl* const elemDecl = findElementDecl(qName, colonPos, isNew);
     if (isNew && XMLString::startsWith(qName, gXMLNSColon)) emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
-    fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
+    fElemStack.addLevel(elemDecl, curReaderNum());
     const XMLCh* const elemName = elemDecl->getFullName();
 
     XMLSize_t attCount = 0;
@@ -293,11 +293,11 @@ XMLScanner::EntityExpRes WFXMLScanner::scanEntityRef(const bool, XMLCh& firstCh,
     firstCh = 0;
     secondCh = 0;
 
-    const XMLSize_t curReader = fReaderMgr.getCurrentReaderNum();
+    const XMLSize_t curReader = curReaderNum();
     if (fReaderMgr.skippedChar(u'#')) {
         if (!scanCharRef(firstCh, secondCh)) return EntityExp_Failed;
         escaped = true;
-        if (curReader != fReaderMgr.getCurrentReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
+        if (curReader != curReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
         return EntityExp_Returned;
     }
 
@@ -308,7 +308,7 @@ XMLScanner::EntityExpRes WFXMLScanner::scanEntityRef(const bool, XMLCh& firstCh,
     }
     const XMLCh* const name = bbName.getRawBuffer();
     if (!fReaderMgr.skippedChar(u';')) emitError(XMLErrs::UnterminatedEntityReference, name);
-    if (curReader != fReaderMgr.getCurrentReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
+    if (curReader != curReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
 
     if (!fEntityTable->containsKey(name)) {
         // Without a DTD the only entities are the predefined ones.

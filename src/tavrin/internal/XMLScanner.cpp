@@ -586,7 +586,7 @@ XMLScanner::XMLTokens XMLScanner::senseNextToken(XMLSize_t& orgReader) {
     if (nextCh != u'<') return (nextCh || !fReaderMgr.atEOF()) ? Token_CharData : Token_EOF;
 
     fReaderMgr.getNextChar();
-    orgReader = fReaderMgr.getCurrentReaderNum();
+    orgReader = curReaderNum();
 
     nextCh = fReaderMgr.peekNextChar();
     if (nextCh == u'/') {
@@ -653,6 +653,15 @@ bool XMLScanner::checkXMLDecl(bool startWithAngle) {
 }
 
 bool XMLScanner::scanEq(bool inDecl) {
+    if (!inDecl) {
+        // Most tags write name="value" with nothing around the sign.
+        XMLReader* const reader = fReaderMgr.getCurrentReader();
+        bool skipped;
+        if (!reader->skipSpaces(skipped)) fReaderMgr.skipPastSpaces();
+        if (!fReaderMgr.skippedChar(u'=')) return false;
+        skipSpacesFast();
+        return true;
+    }
     fReaderMgr.skipPastSpaces(inDecl);
     if (fReaderMgr.skippedChar(u'=')) {
         fReaderMgr.skipPastSpaces(inDecl);
@@ -1053,6 +1062,10 @@ bool XMLScanner::scanCharRef(XMLCh& toFill, XMLCh& second) {
 // Namespaces
 // ---------------------------------------------------------------------------
 unsigned int XMLScanner::resolvePrefix(const XMLCh* const prefix, const ElemStack::MapModes mode) {
+    if (!prefix || !*prefix) {
+        if (mode == ElemStack::Mode_Attribute) return fEmptyNamespaceId;
+        return fElemStack.mapEmptyPrefixToURI();
+    }
     if (XMLString::equals(prefix, XMLUni::fgXMLNSString)) return fXMLNSNamespaceId;
     if (XMLString::equals(prefix, XMLUni::fgXMLString)) return fXMLNamespaceId;
     if (mode == ElemStack::Mode_Attribute && (!prefix || !*prefix)) return fEmptyNamespaceId;
@@ -1209,7 +1222,7 @@ void XMLScanner::scanContentToken(const XMLTokens curToken, const XMLSize_t orgR
     case Token_EOF:
         return;
     }
-    if (fReaderMgr.getCurrentReaderNum() != orgReader) emitError(XMLErrs::PartialMarkupEntityValue);
+    if (curReaderNum() != orgReader) emitError(XMLErrs::PartialMarkupEntityValue);
 }
 
 bool XMLScanner::scanContent() {
@@ -1254,7 +1267,7 @@ bool XMLScanner::scanAttValue(const XMLCh* const attrName, XMLBuffer& toFill) {
     toFill.reset();
     XMLCh quoteCh;
     if (!fReaderMgr.skipIfQuote(quoteCh)) return false;
-    const XMLSize_t curReader = fReaderMgr.getCurrentReaderNum();
+    const XMLSize_t curReader = curReaderNum();
 
     // The common value: plain characters up to the closing quote, read
     // straight from the value's own reader.
@@ -1303,7 +1316,7 @@ bool XMLScanner::scanAttValueSlow(const XMLCh* const attrName, XMLBuffer& toFill
         if (!nextCh) ThrowXMLwithMemMgr(UnexpectedEOFException, XMLExcepts::UnexpectedEndInput, fMemoryManager);
 
         if (nextCh == quoteCh) {
-            const XMLSize_t readerNum = fReaderMgr.getCurrentReaderNum();
+            const XMLSize_t readerNum = curReaderNum();
             if (readerNum == curReader) {
                 if (gotLeadingSurrogate) emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
                 return true;
@@ -1359,11 +1372,12 @@ bool XMLScanner::scanAttValueSlow(const XMLCh* const attrName, XMLBuffer& toFill
 
 bool XMLScanner::readStartTagName(const bool namespaces, int& colonPos) {
     bool validName;
+    fQNameBuf.reset();
     if (namespaces) {
-        validName = fReaderMgr.getQName(fQNameBuf, &colonPos);
+        validName = fReaderMgr.getCurrentReader()->getQName(fQNameBuf, &colonPos);
     } else {
         colonPos = -1;
-        validName = fReaderMgr.getName(fQNameBuf);
+        validName = fReaderMgr.getCurrentReader()->getName(fQNameBuf, false);
     }
     if (!validName || fQNameBuf.isEmpty()) {
         if (fQNameBuf.isEmpty())
@@ -1385,7 +1399,7 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
 
         if (attCount && nextCh != u'/' && nextCh != u'>') {
             if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
-                fReaderMgr.skipPastSpaces();
+                skipSpacesFast();
                 nextCh = fReaderMgr.peekNextChar();
             } else {
                 emitError(XMLErrs::WhitespaceExpected);
@@ -1420,10 +1434,11 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
         // The attribute name.
         int attColon = -1;
         bool validName;
+        fAttNameBuf.reset();
         if (namespaces)
-            validName = fReaderMgr.getQName(fAttNameBuf, &attColon);
+            validName = fReaderMgr.getCurrentReader()->getQName(fAttNameBuf, &attColon);
         else
-            validName = fReaderMgr.getName(fAttNameBuf);
+            validName = fReaderMgr.getCurrentReader()->getName(fAttNameBuf, false);
         if (!validName || fAttNameBuf.isEmpty()) {
             if (fAttNameBuf.isEmpty())
                 emitError(XMLErrs::AttributeNameExpected);
@@ -1454,7 +1469,7 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
             }
         }
 
-        fReaderMgr.skipPastSpaces();
+        skipSpacesFast();
         if (!scanAttValue(attName, fAttValueBuf)) {
             emitError(XMLErrs::AttributeValueExpected);
             const XMLCh stopCh = fReaderMgr.skipUntilInOrWS(u"></");
@@ -1557,8 +1572,8 @@ bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t star
         fReaderMgr.skipPastChar(u'>');
         return false;
     }
-    if (fReaderMgr.getCurrentReaderNum() != startReaderNum) emitError(XMLErrs::StartEndTagsDifferentEntities);
-    fReaderMgr.skipPastSpaces();
+    if (curReaderNum() != startReaderNum) emitError(XMLErrs::StartEndTagsDifferentEntities);
+    skipSpacesFast();
     if (!fReaderMgr.skippedChar(u'>')) emitError(XMLErrs::UnterminatedEndTag, rawName);
     return true;
 }

@@ -351,6 +351,14 @@ protected:
     /// Fills the attribute record at index (reused or appended).
     XMLAttr* attrRecordAt(const XMLSize_t index);
 
+    /// White space skipped in the current reader, through the manager only
+    /// at the end of an entity.
+    void skipSpacesFast() {
+        bool skipped;
+        if (!fReaderMgr.getCurrentReader()->skipSpaces(skipped)) fReaderMgr.skipPastSpaces();
+    }
+    XMLSize_t curReaderNum() const { return fReaderMgr.getCurrentReader()->getReaderNum(); }
+
     // ---- Settings ----
     bool fBufferSizeSet;
     XMLSize_t fBufferSize;
