@@ -168,12 +168,17 @@ TEST(XMLReaderTest, FirstLinePassForEveryDeclarationSeparator) {
         const std::string decl = std::string("<?xml") + sep + "version=\"1.0\" encoding=\"ISO-8859-1\"?>";
         // Latin-1 e-acute: not valid UTF-8, so decoding it in the sensed family would fail.
         const Bytes bytes = ascii(decl + "<a>") + Bytes{0xE9} + ascii("</a>");
-        ReaderPtr r = sensedReader(bytes);
         Units normalized(decl.begin(), decl.end());
         if (normalized[5] == u'\r') normalized[5] = u'\n';
-        EXPECT_EQ(normalized, readPastDecl(*r));
-        EXPECT_TRUE(r->setEncoding(u"ISO-8859-1"));
-        EXPECT_EQ(Units(u"<a>\u00E9</a>"), drain(*r));
+        // Also from a stream that hands out a few bytes per read.
+        for (XMLSize_t chunk : {XMLSize_t(0), XMLSize_t(1), XMLSize_t(5)}) {
+            ReaderOptions o;
+            o.chunk = chunk;
+            ReaderPtr r = sensedReader(bytes, o);
+            EXPECT_EQ(normalized, readPastDecl(*r));
+            EXPECT_TRUE(r->setEncoding(u"ISO-8859-1"));
+            EXPECT_EQ(Units(u"<a>\u00E9</a>"), drain(*r));
+        }
 
         // Without a byte-order mark the wide families are sensed from the
         // declaration with any of the separators too.

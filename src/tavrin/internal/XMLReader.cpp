@@ -102,11 +102,26 @@ bool isUCS4FamilyName(const XMLCh* const upper) {
 // Construction
 // ---------------------------------------------------------------------------
 
-// The first fill reads until the raw buffer is full or the stream ends, so
-// that the encoding is sensed and the first line decoded from as many bytes
-// as the buffer holds even when the stream hands them out in small pieces.
+// The first fill goes on reading while the stream hands out only part of
+// the first line: until the bytes hold the first line's closing '>' (and
+// enough bytes to sense the encoding), the buffer is full or the stream
+// ends. The encoding is then sensed and the first line decoded from all of
+// it, and a stream that delivers little at a time is not read further than
+// needed.
 void XMLReader::fillRawBufferFirst() {
+    const XMLSize_t kSenseBytes = XMLRecognizer::fgUCS4PreLen;
+    XMLSize_t scanned = 0;
     while (fRawBytesAvail < kRawBufSize && refreshRawBuffer()) {
+        if (fRawBytesAvail < 2) continue;
+        // '>' is 3E in every family but EBCDIC, where it is 6E.
+        const XMLByte close = (fRawByteBuf[0] == 0x4C && fRawByteBuf[1] == 0x6F) ? 0x6E : 0x3E;
+        const bool found = std::memchr(fRawByteBuf + scanned, close, fRawBytesAvail - scanned) != nullptr;
+        scanned = fRawBytesAvail;
+        if (found) {
+            while (fRawBytesAvail < kSenseBytes && refreshRawBuffer()) {
+            }
+            return;
+        }
     }
 }
 
