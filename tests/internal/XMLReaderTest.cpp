@@ -199,9 +199,15 @@ TEST(XMLReaderTest, FirstLineErrors) {
     // A non-ASCII byte inside the UTF-8 declaration.
     EXPECT_EQ(XMLExcepts::UnableDecodeFirstLineEntity,
               codeOf([] { sensedReader(ascii("<?xml version='1.0' x='") + Bytes{0xC3, 0xA9} + ascii("'?>")); }));
-    // A UCS-4 value above FFFF in the first line.
-    EXPECT_EQ(XMLExcepts::UnableDecodeFirstLineEntity,
-              codeOf([] { sensedReader(ucs4(u"<?xml \U00010000?>", true)); }));
+    // A UCS-4 character beyond the BMP in the first line ends the pass; the
+    // transcoder decodes it as a pair.
+    for (bool big : {true, false}) {
+        const Units doc = u"<?xml version='1.0'?><\U00010000 a='\U00010001'>";
+        ReaderPtr r = sensedReader(ucs4(doc, big));
+        EXPECT_EQ(doc, drain(*r));
+        ReaderPtr n = sensedReader(ucs4(u"<?xml \U00010000?>", big));
+        EXPECT_EQ(Units(u"<?xml \U00010000?>"), drain(*n));
+    }
     // A first line that fills the buffer without a '>'.
     EXPECT_EQ(XMLExcepts::UnableDecodeFirstLineEntity,
               codeOf([] { sensedReader(ascii("<?xml " + std::string(20000, 'a'))); }));

@@ -392,9 +392,10 @@ void XMLReader::doInitDecode() {
                                               (XMLUInt32(r[2]) << 8) | r[3]
                                         : (XMLUInt32(r[3]) << 24) | (XMLUInt32(r[2]) << 16) |
                                               (XMLUInt32(r[1]) << 8) | r[0];
-                if (v > 0xFFFF)
-                    ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableDecodeFirstLineEntity, sysIdText,
-                                        fMemoryManager);
+                // A character beyond the BMP (legal in a first line that is
+                // not a declaration, say a root element's name) needs two
+                // units: the transcoder takes over from here.
+                if (v > 0xFFFF) break;
                 fRawBufIndex += 4;
                 fCharBuf[count] = static_cast<XMLCh>(v);
                 fCharSizeBuf[count++] = 4;
