@@ -174,6 +174,29 @@ TEST(ReaderMgrTest, PositionsReferToTheInnermostExternalEntity) {
     EXPECT_EQ(14u, mgr.getColumnNumber());
 }
 
+// A decoding error inside an external entity, met while an internal entity
+// referenced from it is open: the locator gives the external entity's id,
+// line and column of the bad bytes.
+TEST(ReaderMgrTest, DecodingErrorsArePositionedInTheExternalEntity) {
+    ReaderMgr mgr;
+    mgr.pushReader(memReader(mgr, "<doc>&ext;</doc>", u"doc.xml"), nullptr);
+    for (int i = 0; i < 5; ++i) mgr.getNextChar();
+    TestEntity ext(u"ext", true);
+    mgr.pushReader(memReader(mgr, std::string("one\ntwo \xC3\x28 three"), u"ext.xml"), &ext);
+    for (int i = 0; i < 4; ++i) mgr.getNextChar();
+    TestEntity in(u"in", false);
+    mgr.pushReader(internalEntity(mgr, u"in", u"abc"), &in);
+    std::size_t n = 0;
+    const XMLExcepts::Codes code = codeOf([&] {
+        while (mgr.getNextChar()) ++n;
+    });
+    EXPECT_EQ(XMLExcepts::InvalidBytePositionByteSequence, code);
+    EXPECT_EQ(7u, n);  // abc, then "two "
+    EXPECT_EQ(Units(u"ext.xml"), Units(mgr.getSystemId()));
+    EXPECT_EQ(2u, mgr.getLineNumber());
+    EXPECT_EQ(5u, mgr.getColumnNumber());
+}
+
 TEST(ReaderMgrTest, ParameterEntitiesAndStackQueries) {
     ReaderMgr mgr;
     EXPECT_TRUE(mgr.isEmpty());
