@@ -6,6 +6,8 @@
 #include <tavrin/util/UTFDataFormatException.hpp>
 #include <tavrin/util/XMLString.hpp>
 
+#include <random>
+
 using namespace reader_test;
 
 namespace {
@@ -759,6 +761,71 @@ TEST(XMLReaderTest, IdentityAndSettings) {
     XMLCh ch;
     EXPECT_FALSE(e->getNextChar(ch));
     EXPECT_TRUE(e->getNoMoreFlag());
+}
+
+// Random text, random stream pieces and a random mix of primitives, with
+// now and then a bad byte inside or a cut at the end: any exception may
+// come, but nothing may read outside the buffers (the sanitizers watch) and
+// lines only move forward.
+TEST(XMLReaderTest, RandomInputAndPrimitivesStayInBounds) {
+    std::mt19937 rng(20261220);
+    const std::vector<Bytes> tokens = {
+        ascii("<"), ascii(">"), ascii("a"), ascii("name"), ascii(":"), ascii(" "), ascii("="), ascii("'"),
+        ascii("\""), ascii("&"), ascii(";"), ascii("\r"), ascii("\n"), ascii("\r\n"), ascii("\t"),
+        ascii("<?xml"), ascii("version"), utf8(u"\u00E9"), utf8(u"\u4E2D"), utf8(u"\U00010000"),
+        utf8(u"\u0085"), utf8(u"\u2028"), utf8(u"\uFFFD")};
+    const std::size_t sizes[] = {1, 7, 100, XMLReader::kCharBufSize - 1, XMLReader::kCharBufSize + 3,
+                                 XMLReader::kRawBufSize + 1};
+    int completed = 0;
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t size = sizes[round % 6] + rng() % 5;
+        Bytes bytes;
+        if (round % 3 == 0) bytes = ascii("<?xml version='1.0'?>");
+        while (bytes.size() < size) {
+            const Bytes& t = tokens[rng() % tokens.size()];
+            bytes.insert(bytes.end(), t.begin(), t.end());
+        }
+        if (round % 5 == 1) bytes[rng() % bytes.size()] = 0xFF;
+        if (round % 5 == 2) bytes = bytes + Bytes{0xF0, 0x90};
+        ReaderOptions o;
+        o.chunk = (round % 4 == 0) ? 0 : 1 + rng() % 5000;
+        o.version = (round % 2) ? XMLReader::Version1_1 : XMLReader::Version1_0;
+        o.type = (round % 7 == 0) ? XMLReader::ParameterEntity : XMLReader::GeneralEntity;
+        SCOPED_TRACE(round);
+        const XMLExcepts::Codes code = codeOf([&] {
+            ReaderPtr r = sensedReader(bytes, o);
+            XMLBuffer buf;
+            XMLCh ch;
+            XMLFileLoc lastLine = 1;
+            for (int step = 0; step < 200000 && !r->getNoMoreFlag(); ++step) {
+                buf.reset();
+                int colon = 0;
+                bool skipped = false;
+                switch (rng() % 12) {
+                    case 0: r->getName(buf, rng() % 2); break;
+                    case 1: r->getQName(buf, &colon); break;
+                    case 2: r->getSpaces(buf); break;
+                    case 3: r->skipSpaces(skipped, false); break;
+                    case 4: r->getUpToCharOrWS(buf, u'='); break;
+                    case 5: r->movePlainContentChars(buf); break;
+                    case 6: r->skippedString(u"<?xml"); break;
+                    case 7: r->peekString(u"version"); break;
+                    case 8: r->skippedChar(u'\''); break;
+                    case 9: r->skipIfQuote(ch); break;
+                    case 10: r->peekNextChar(ch); break;
+                    default:
+                        for (int k = 0; k < 50; ++k) r->getNextChar(ch);
+                        break;
+                }
+                ASSERT_GE(r->getLineNumber(), lastLine);
+                lastLine = r->getLineNumber();
+                r->getSrcOffset();
+            }
+        });
+        if (code == XMLExcepts::NoError) ++completed;
+    }
+    // Most rounds hold no bad bytes and run to their end.
+    EXPECT_GE(completed, 30);
 }
 
 }  // namespace
