@@ -16,12 +16,12 @@ namespace {
 const unsigned int kEmptyNamespaceId = 1;
 
 inline XMLSize_t hashName(const XMLCh* s, const uint64_t seed) {
-    uint64_t h = 1469598103934665603ULL ^ (seed * 0x9E3779B97F4A7C15ULL);
-    for (; *s; ++s) {
-        h ^= static_cast<uint64_t>(*s);
-        h *= 1099511628211ULL;
-    }
-    return static_cast<XMLSize_t>(h ^ (h >> 29));
+    // A short dependency chain per character; the final multiply spreads
+    // the bits over the table.
+    uint32_t h = static_cast<uint32_t>(seed) ^ 0x811C9DC5u;
+    for (; *s; ++s) h = (h << 5) - h + *s;
+    uint64_t m = (static_cast<uint64_t>(h) ^ (seed << 32)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<XMLSize_t>(m ^ (m >> 31));
 }
 
 }  // namespace

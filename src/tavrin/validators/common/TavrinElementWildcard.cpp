@@ -14,6 +14,11 @@ bool isWildcard(const int type) {
     return low == ContentSpecNode::Any || low == ContentSpecNode::Any_Other || low == ContentSpecNode::Any_NS;
 }
 
+// Substitution groups are known only through a grammar resolver.
+bool usable(const SubstitutionGroupComparator* const comparator) {
+    return comparator && comparator->getGrammarResolver() && comparator->getStringPool();
+}
+
 // Whether the element leaf may match the wildcard, directly or through its
 // substitution group.
 bool leafAgainstWildcard(SchemaGrammar* const grammar, const QName* const leaf, const int wildType,
@@ -24,7 +29,8 @@ bool leafAgainstWildcard(SchemaGrammar* const grammar, const QName* const leaf, 
     if (TavrinElementWildcard::wildcardAllowsNamespace(static_cast<ContentSpecNode::NodeTypes>(low), wuri,
                                                        leaf->getURI()))
         return true;
-    if (comparator) return comparator->isAllowedByWildcard(grammar, leaf, wuri, low == ContentSpecNode::Any_Other);
+    if (usable(comparator))
+        return comparator->isAllowedByWildcard(grammar, leaf, wuri, low == ContentSpecNode::Any_Other);
     return false;
 }
 
@@ -53,7 +59,7 @@ bool TavrinElementWildcard::conflict(SchemaGrammar* const pGrammar, const Conten
     if (!wild1 && !wild2) {
         if (!q1 || !q2) return false;
         if (q1->getURI() == q2->getURI() && XMLString::equals(q1->getLocalPart(), q2->getLocalPart())) return true;
-        if (comparator) return comparator->isEquivalentTo(q1, q2) || comparator->isEquivalentTo(q2, q1);
+        if (usable(comparator)) return comparator->isEquivalentTo(q1, q2) || comparator->isEquivalentTo(q2, q1);
         return false;
     }
     if (!wild1) return q1 && leafAgainstWildcard(pGrammar, q1, type2, q2, comparator);

@@ -14,8 +14,9 @@ class TavrinElementWildcard {
 public:
     /// True when one element could match both particles. Types are node
     /// types (leaf or wildcard; the low four bits are used); a wildcard's
-    /// name carries its namespace as the URI id. comparator may be null, in
-    /// which case substitution groups are not considered.
+    /// name carries its namespace as the URI id. Substitution groups are
+    /// considered only through a comparator that has a grammar resolver and
+    /// a string pool.
     static bool conflict(SchemaGrammar* const pGrammar, const ContentSpecNode::NodeTypes type1,
                          const QName* const q1, const ContentSpecNode::NodeTypes type2, const QName* const q2,
                          SubstitutionGroupComparator* const comparator);
