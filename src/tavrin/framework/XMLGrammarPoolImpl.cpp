@@ -71,7 +71,7 @@ Grammar* XMLGrammarPoolImpl::retrieveGrammar(XMLGrammarDescription* const gramDe
 }
 
 Grammar* XMLGrammarPoolImpl::orphanGrammar(const XMLCh* const nameSpaceKey) {
-    if (fLocked || !nameSpaceKey) return nullptr;
+    if (fLocked || !nameSpaceKey || !fGrammarRegistry->containsKey(nameSpaceKey)) return nullptr;
     Grammar* const grammar = fGrammarRegistry->orphanKey(nameSpaceKey);
     if (grammar && grammar->getGrammarType() == Grammar::SchemaGrammarType) fXSModelIsValid = false;
     return grammar;

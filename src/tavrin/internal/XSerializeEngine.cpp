@@ -25,6 +25,10 @@ struct Num {
 };
 
 const XMLByte kNullKind[] = "null";
+
+// Largest capacity beyond a loaded string's own length that a stored
+// buffer length may ask for.
+const XMLSize_t kMaxBufferSlack = 4096;
 const XMLByte kClassKind[] = "class";
 const XMLByte kCollectionKind[] = "collection";
 
@@ -415,6 +419,10 @@ void XSerializeEngine::readString(XMLCh*& toRead, XMLSize_t& bufferLen, XMLSize_
         manager->deallocate(buf);
         throw;
     }
+    // The stored buffer length is only a capacity; more than kMaxBufferSlack
+    // units beyond the string are not allocated, and the caller is told the
+    // length actually allocated.
+    if (storedBufLen > dataLen + 1 + kMaxBufferSlack) storedBufLen = dataLen + 1 + kMaxBufferSlack;
     if (storedBufLen > cap) {
         XMLCh* const bigger = static_cast<XMLCh*>(manager->allocate(storedBufLen * sizeof(XMLCh)));
         std::memcpy(bigger, buf, (dataLen + 1) * sizeof(XMLCh));
@@ -463,6 +471,7 @@ void XSerializeEngine::readString(XMLByte*& toRead, XMLSize_t& bufferLen, XMLSiz
         manager->deallocate(buf);
         throw;
     }
+    if (storedBufLen > dataLen + 1 + kMaxBufferSlack) storedBufLen = dataLen + 1 + kMaxBufferSlack;
     if (storedBufLen > cap) {
         XMLByte* const bigger = static_cast<XMLByte*>(manager->allocate(storedBufLen));
         std::memcpy(bigger, buf, dataLen + 1);

@@ -135,7 +135,9 @@ public:
     /// Reads a string into a new buffer from the engine's memory manager
     /// (null for a stored null). Without the flag the buffer length is the
     /// length + 1; with it the stored buffer length, which must exceed the
-    /// stored length.
+    /// stored length (a corrupt stream otherwise). A stored buffer length
+    /// more than 4096 units above the string's is cut to that; bufferLen
+    /// always tells the capacity actually allocated.
     void readString(XMLCh*& toRead, XMLSize_t& bufferLen, XMLSize_t& dataLen, const bool toReadBufLen = false);
     void readString(XMLCh*& toRead, XMLSize_t& bufferLen);
     void readString(XMLCh*& toRead);
