@@ -4,6 +4,7 @@
 #include <tavrin/util/QName.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 #include <tavrin/util/XSerializationException.hpp>
+#include <tavrin/validators/common/ContentSpecNode.hpp>
 
 #include <support/GrammarStreamSupport.hpp>
 
@@ -456,6 +457,37 @@ TEST_F(XSerializeEngineTest, CorruptBoolAndEnumValuesAreRefused) {
     bool flag;
     EXPECT_THROW(eng >> flag, XSerializationException);
     EXPECT_THROW(eng.readEnum(0, 8, "value"), XSerializationException);
+}
+
+// A chain of objects each opening the next cannot go deeper than the
+// nesting limit, in either direction.
+TEST_F(XSerializeEngineTest, ObjectNestingIsBounded) {
+    const unsigned int depth = XSerializeEngine::fgMaxObjectNesting + 1;
+    const Bytes bytes = store(
+        [&](XSerializeEngine& eng) {
+            eng << 0xFFFFFFFFu;
+            eng << 15ul;
+            eng.write(reinterpret_cast<const XMLByte*>("ContentSpecNode"), 15);
+            for (unsigned int level = 0; level < depth; ++level) {
+                eng << 0u;  // no element name
+                eng << 2;   // no element declaration
+                eng << 0x80000001u;  // the first child: another node
+            }
+        },
+        8192);
+    EXPECT_EQ("load buffer violation 'object nesting', '10001'", failure([&] {
+                  VectorInStream in(bytes);
+                  XSerializeEngine eng(&in, nullptr, 8192);
+                  eng.read(&ContentSpecNode::classContentSpecNode);
+              }));
+
+    QName name(u"a", 1);
+    ContentSpecNode* root = new ContentSpecNode(&name);
+    for (unsigned int level = 0; level < depth; ++level)
+        root = new ContentSpecNode(ContentSpecNode::ZeroOrOne, root, nullptr);
+    EXPECT_EQ("store buffer violation 'object nesting', '10001'",
+              failure([&] { store([&](XSerializeEngine& eng) { eng.write(root); }, 8192); }));
+    delete root;
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 #include <tavrin/util/RefHashTableOf.hpp>
 #include <tavrin/util/XMemory.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
+// Complete, so that every use of the grammar enumerator (whose table
+// deletes grammars) sees the grammar's destructor.
+#include <tavrin/validators/common/Grammar.hpp>
 
 namespace tavrinc_3_3 {
 
 class BinInputStream;
 class BinOutputStream;
 class DTDGrammar;
-class Grammar;
 class SchemaGrammar;
 class XMLDTDDescription;
 class XMLGrammarDescription;

@@ -45,6 +45,25 @@ XMLByte* allocBuffer(XMLGrammarPool* const pool, const XMLSize_t bufSize) {
     return buf;
 }
 
+// Counts one level of object nesting for the duration of a serialize call.
+class NestingGuard {
+public:
+    NestingGuard(unsigned int& nesting, const bool storing, MemoryManager* const manager) : fNesting(nesting) {
+        if (fNesting >= XSerializeEngine::fgMaxObjectNesting) {
+            if (storing)
+                ThrowXMLwithMemMgr2(XSerializationException, XMLExcepts::StoreBufferViolation, "object nesting",
+                                    Num(fNesting + 1).fText, manager);
+            ThrowXMLwithMemMgr2(XSerializationException, XMLExcepts::LoadBufferViolation, "object nesting",
+                                Num(fNesting + 1).fText, manager);
+        }
+        ++fNesting;
+    }
+    ~NestingGuard() { --fNesting; }
+
+private:
+    unsigned int& fNesting;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -54,7 +73,7 @@ XSerializeEngine::XSerializeEngine(BinInputStream* inStream, XMLGrammarPool* con
     : fStoreLoad(mode_Load), fStorerLevel(0), fGrammarPool(gramPool), fInputStream(inStream),
       fOutputStream(nullptr), fBufCount(0), fBufSize(bufSize), fBufStart(allocBuffer(gramPool, bufSize)),
       fBufEnd(fBufStart + bufSize), fBufCur(fBufStart), fBufLoadMax(fBufStart), fStorePool(nullptr),
-      fLoadPool(nullptr), fLoadIndex(nullptr), fObjectCount(0) {
+      fLoadPool(nullptr), fLoadIndex(nullptr), fObjectCount(0), fNesting(0) {
     MemoryManager* const manager = getMemoryManager();
     try {
         if (!inStream)
@@ -78,7 +97,7 @@ XSerializeEngine::XSerializeEngine(BinOutputStream* outStream, XMLGrammarPool* c
     : fStoreLoad(mode_Store), fStorerLevel(0), fGrammarPool(gramPool), fInputStream(nullptr),
       fOutputStream(outStream), fBufCount(0), fBufSize(bufSize), fBufStart(allocBuffer(gramPool, bufSize)),
       fBufEnd(fBufStart + bufSize), fBufCur(fBufStart), fBufLoadMax(fBufStart), fStorePool(nullptr),
-      fLoadPool(nullptr), fLoadIndex(nullptr), fObjectCount(0) {
+      fLoadPool(nullptr), fLoadIndex(nullptr), fObjectCount(0), fNesting(0) {
     MemoryManager* const manager = getMemoryManager();
     try {
         if (!outStream)
@@ -660,6 +679,7 @@ void XSerializeEngine::write(XSerializable* const objectToWrite) {
         putUInt32(tag);
         return;
     }
+    NestingGuard nesting(fNesting, true, getMemoryManager());
     write(objectToWrite->getProtoType());
     addStorePool(objectToWrite);
     objectToWrite->serialize(*this);
@@ -773,6 +793,7 @@ XSerializable* XSerializeEngine::readObject(XProtoType* const protoType, const b
         return static_cast<XSerializable*>(entry.fPtr);
     }
 
+    NestingGuard nesting(fNesting, false, getMemoryManager());
     readClass(protoType, tag);
     XSerializable* const object = protoType->fCreateObject(getMemoryManager());
     if (!object) ThrowXMLwithMemMgr(XSerializationException, XMLExcepts::CreateObjectFails, getMemoryManager());

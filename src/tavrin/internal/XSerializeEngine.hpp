@@ -72,7 +72,8 @@ class MemoryManager;
 /// be owned while its own serialize is still running. finishLoading()
 /// checks that every loaded object is owned; when loading fails, the engine
 /// deletes whatever is still unowned. Any inconsistency in the stream
-/// throws XSerializationException.
+/// throws XSerializationException, and so does nesting objects deeper than
+/// fgMaxObjectNesting (in both directions).
 class XSerializeEngine : public XMemory {
 public:
     enum { mode_Store, mode_Load };
@@ -204,6 +205,10 @@ public:
     static constexpr XMLUInt32 fgTemplateObjTag = 0xFFFFFFFE;
     static constexpr XMLUInt32 fgClassMask = 0x80000000;
     static constexpr XMLUInt32 fgMaxObjectCount = 0x3FFFFFFC;
+    /// Objects nest (an object written or read while another one's
+    /// serialize runs) at most this deep in either direction, so that a
+    /// stream cannot exhaust the call stack.
+    static constexpr unsigned int fgMaxObjectNesting = 10000;
 
 private:
     XSerializeEngine(const XSerializeEngine&) = delete;
@@ -267,6 +272,7 @@ private:
     // Loading: loaded address to tag, to find entries on claims.
     ValueHashTableOf<XMLUInt32, PtrHasher>* fLoadIndex;
     XMLUInt32 fObjectCount;
+    unsigned int fNesting;
 };
 
 }  // namespace tavrinc_3_3
