@@ -15,7 +15,9 @@
 #include <tavrin/util/XMLString.hpp>
 #include <tavrin/util/XMLStringPool.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 using namespace tavrinc_3_3;
 
@@ -30,8 +32,17 @@ public:
 
     void docCharacters(const XMLCh* const text, const XMLSize_t length, const bool) override {
         // Code points: the second half of a surrogate pair is not counted.
+        // Most text has none, which a word-wide test over four units shows.
         XMLSize_t trailing = 0;
-        for (XMLSize_t i = 0; i < length; ++i) trailing += (text[i] & 0xFC00) == 0xDC00;
+        XMLSize_t i = 0;
+        for (; i + 4 <= length; i += 4) {
+            std::uint64_t w;
+            std::memcpy(&w, text + i, sizeof w);
+            // Units of D800 and above have their top bits set; test those only.
+            if (w & 0x8000800080008000ULL)
+                for (XMLSize_t k = i; k < i + 4; ++k) trailing += (text[k] & 0xFC00) == 0xDC00;
+        }
+        for (; i < length; ++i) trailing += (text[i] & 0xFC00) == 0xDC00;
         chars += length - trailing;
     }
     void docComment(const XMLCh* const) override {}

@@ -176,7 +176,9 @@ TEST_F(XMLScannerTest, CharacterReferences) {
         EXPECT_EQ(f.rec.codes(), c.codes) << c.doc;
         std::string chars;
         for (const std::string& run : f.rec.charRuns) chars += run;
-        if (c.codes.empty() || c.codes[0] == 239 || c.codes[0] == 245) EXPECT_EQ(chars, c.chars) << c.doc;
+        if (c.codes.empty() || c.codes[0] == 239 || c.codes[0] == 245) {
+            EXPECT_EQ(chars, c.chars) << c.doc;
+        }
     }
 }
 

@@ -27,7 +27,7 @@ WFXMLScanner::WFXMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler*
                            XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
                            MemoryManager* const manager)
     : XMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt, grammarResolver, manager),
-      fElementIndex(0), fElements(nullptr), fEntityTable(nullptr), fElementLookup(nullptr) {
+      fDeclCache(), fElementIndex(0), fElements(nullptr), fEntityTable(nullptr), fElementLookup(nullptr) {
     try {
         commonInit();
     } catch (const OutOfMemoryException&) {
@@ -129,6 +129,7 @@ void WFXMLScanner::scanReset(const InputSource& src) {
     fHasNoDTD = true;
     fElementLookup->removeAll();
     fElementIndex = 0;
+    for (unsigned int i = 0; i < kDeclCacheSize; ++i) fDeclCache[i] = nullptr;
 
     fReaderMgr.reset();
     fXMLVersion = XMLReader::Version1_0;
@@ -165,10 +166,20 @@ void WFXMLScanner::scanDocTypeDecl() {
 // ---------------------------------------------------------------------------
 // Tags
 // ---------------------------------------------------------------------------
-DTDElementDecl* WFXMLScanner::findElementDecl(const XMLCh* const rawName, const int colonPos, bool& isNew) {
-    DTDElementDecl* decl = fElementLookup->get(rawName);
+DTDElementDecl* WFXMLScanner::findElementDecl(const XMLCh* const rawName, const XMLSize_t len, const int colonPos,
+                                              bool& isNew) {
+    const unsigned int slot = declCacheSlot(rawName, len);
+    DTDElementDecl* decl = fDeclCache[slot];
+    if (decl && XMLString::equals(decl->getFullName(), rawName)) {
+        isNew = false;
+        return decl;
+    }
+    decl = fElementLookup->get(rawName);
     isNew = decl == nullptr;
-    if (decl) return decl;
+    if (decl) {
+        fDeclCache[slot] = decl;
+        return decl;
+    }
 
     if (fElementIndex < fElements->size()) {
         decl = fElements->elementAt(fElementIndex);
@@ -185,6 +196,7 @@ DTDElementDecl* WFXMLScanner::findElementDecl(const XMLCh* const rawName, const 
         decl->setElementName(XMLUni::fgZeroLenString, rawName, fEmptyNamespaceId);
     }
     fElementLookup->put((void*)decl->getFullName(), decl);
+    fDeclCache[slot] = decl;
     return decl;
 }
 
@@ -203,7 +215,7 @@ void WFXMLScanner::scanStartTag(bool& gotData) {
     skipSpacesFast();
 
     bool isNew = false;
-    DTDElementDecl* const elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), -1, isNew);
+    DTDElementDecl* const elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), fQNameBuf.getLen(), -1, isNew);
     fElemStack.addLevel(elemDecl, curReaderNum());
     const XMLCh* const elemName = elemDecl->getFullName();
 
@@ -226,7 +238,7 @@ void WFXMLScanner::scanStartTagNS(bool& gotData) {
 
     const XMLCh* const qName = fQNameBuf.getRawBuffer();
     bool isNew = false;
-    DTDElementDecl* const elemDecl = findElementDecl(qName, colonPos, isNew);
+    DTDElementDecl* const elemDecl = findElementDecl(qName, fQNameBuf.getLen(), colonPos, isNew);
     if (isNew && XMLString::startsWith(qName, gXMLNSColon)) emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
     fElemStack.addLevel(elemDecl, curReaderNum());
     const XMLCh* const elemName = elemDecl->getFullName();

@@ -55,8 +55,16 @@ private:
     void scanStartTagNS(bool& gotData);
     /// The cached declaration for a raw element name, made on first use in
     /// a document.
-    DTDElementDecl* findElementDecl(const XMLCh* const rawName, const int colonPos, bool& isNew);
+    DTDElementDecl* findElementDecl(const XMLCh* const rawName, const XMLSize_t len, const int colonPos,
+                                    bool& isNew);
 
+    /// Recently used declarations by a cheap key of the raw name, checked
+    /// by name; spares the table lookup for names seen again.
+    static const unsigned int kDeclCacheSize = 64;
+    static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
+        return static_cast<unsigned int>((len * 31u + rawName[0] * 7u + rawName[len - 1]) & (kDeclCacheSize - 1));
+    }
+    DTDElementDecl* fDeclCache[kDeclCacheSize];
     XMLSize_t fElementIndex;
     RefVectorOf<DTDElementDecl>* fElements;
     ValueHashTableOf<XMLCh>* fEntityTable;

@@ -24,6 +24,9 @@
 #include <tavrin/util/XMLStringPool.hpp>
 #include <tavrin/util/XMLURL.hpp>
 #include <tavrin/util/XMLUni.hpp>
+#include <tavrin/framework/InputSource.hpp>
+#include <tavrin/framework/XMLGrammarPool.hpp>
+#include <tavrin/validators/common/GrammarResolver.hpp>
 
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +133,9 @@ XMLScanner::XMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* con
         cleanUp();
         throw;
     }
+    // Element declarations made by the scanner live with the grammars.
+    if (fGrammarResolver && fGrammarResolver->getGrammarPool())
+        fGrammarPoolMemoryManager = fGrammarResolver->getGrammarPool()->getMemoryManager();
     if (valToAdopt) {
         fValidatorFromUser = true;
         initValidator(fValidator);
@@ -1126,7 +1132,11 @@ void XMLScanner::checkInternalDTD(bool hasExtSubset, const XMLCh* const sysId, c
     }
 }
 
-bool XMLScanner::grammarResolverHasDTD(const InputSource* const) const { return false; }
+bool XMLScanner::grammarResolverHasDTD(const InputSource* const src) const {
+    if (!fGrammarResolver) return false;
+    Grammar* const grammar = fGrammarResolver->getGrammar(src->getSystemId());
+    return grammar && grammar->getGrammarType() == Grammar::DTDGrammarType;
+}
 
 void XMLScanner::checkIDRefs() {
     if (!fValidate || !fValidator) return;
@@ -1459,14 +1469,30 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
             }
         }
 
-        // Duplicate raw names: hashes first, names only on equal hashes.
-        const unsigned int attHash = static_cast<unsigned int>(XMLString::hash(attName, 109));
-        for (XMLSize_t j = 0; j < attCount; ++j) {
-            if (fRawAttrHashes->elementAt(j) == attHash &&
-                XMLString::equals(fAttrList->elementAt(j)->getQName(), attName)) {
-                emitError(XMLErrs::AttributeAlreadySpecifiedElement, attName, elemName);
-                break;
+        // Duplicate raw names: hashes first, names only on equal hashes. A
+        // tag with a single attribute needs no hash at all, so the first
+        // one is hashed when the second arrives.
+        if (attCount) {
+            if (attCount == 1) {
+                const unsigned int firstHash =
+                    static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(0)->getQName(), 109));
+                if (fRawAttrHashes->size())
+                    fRawAttrHashes->setElementAt(firstHash, 0);
+                else
+                    fRawAttrHashes->addElement(firstHash);
             }
+            const unsigned int attHash = static_cast<unsigned int>(XMLString::hash(attName, 109));
+            for (XMLSize_t j = 0; j < attCount; ++j) {
+                if (fRawAttrHashes->elementAt(j) == attHash &&
+                    XMLString::equals(fAttrList->elementAt(j)->getQName(), attName)) {
+                    emitError(XMLErrs::AttributeAlreadySpecifiedElement, attName, elemName);
+                    break;
+                }
+            }
+            if (attCount < fRawAttrHashes->size())
+                fRawAttrHashes->setElementAt(attHash, attCount);
+            else
+                fRawAttrHashes->addElement(attHash);
         }
 
         skipSpacesFast();
@@ -1479,16 +1505,20 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
             }
         }
 
+        // Records are reused from tag to tag; most keep the name they had.
         XMLAttr* const curAtt = attrRecordAt(attCount);
-        if (namespaces)
-            curAtt->set(fEmptyNamespaceId, attName, fAttValueBuf.getRawBuffer(), XMLAttDef::CData);
-        else
-            curAtt->set(0, attName, XMLUni::fgZeroLenString, fAttValueBuf.getRawBuffer(), XMLAttDef::CData);
+        if (namespaces) {
+            if (!XMLString::equals(curAtt->getQName(), attName)) curAtt->getAttName()->setName(attName, 0);
+            curAtt->setURIId(fEmptyNamespaceId);
+        } else {
+            const XMLCh* const oldPrefix = curAtt->getPrefix();
+            if ((oldPrefix && *oldPrefix) || !XMLString::equals(curAtt->getName(), attName))
+                curAtt->getAttName()->setName(XMLUni::fgZeroLenString, attName, 0);
+            curAtt->setURIId(0);
+        }
+        curAtt->setValue(fAttValueBuf.getRawBuffer());
+        curAtt->setType(XMLAttDef::CData);
         curAtt->setSpecified(true);
-        if (attCount < fRawAttrHashes->size())
-            fRawAttrHashes->setElementAt(attHash, attCount);
-        else
-            fRawAttrHashes->addElement(attHash);
         ++attCount;
     }
 }
