@@ -9,10 +9,13 @@ namespace tavrinc_3_3 {
 /// changing a feature during a parse).
 class SAXNotSupportedException : public SAXException {
 public:
-    explicit SAXNotSupportedException(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager) : SAXException(manager) {}
-    explicit SAXNotSupportedException(const char* const msg, MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager)
+    explicit SAXNotSupportedException(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager)
+        : SAXException(manager) {}
+    explicit SAXNotSupportedException(const char* const msg,
+                                      MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager)
         : SAXException(msg, manager) {}
-    explicit SAXNotSupportedException(const XMLCh* const msg, MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager)
+    explicit SAXNotSupportedException(const XMLCh* const msg,
+                                      MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager)
         : SAXException(msg, manager) {}
     explicit SAXNotSupportedException(const SAXException& toCopy) : SAXException(toCopy) {}
     SAXNotSupportedException(const SAXNotSupportedException& toCopy) : SAXException(toCopy) {}

@@ -1,0 +1,782 @@
+#include <cstring>
+#include <tavrin/framework/XMLElementDecl.hpp>
+#include <tavrin/framework/XMLEntityDecl.hpp>
+#include <tavrin/framework/XMLNotationDecl.hpp>
+#include <tavrin/internal/XMLScanner.hpp>
+#include <tavrin/internal/XMLScannerResolver.hpp>
+#include <tavrin/parsers/SAX2XMLReaderImpl.hpp>
+#include <tavrin/sax/ContentHandler.hpp>
+#include <tavrin/sax/DTDHandler.hpp>
+#include <tavrin/sax/DeclHandler.hpp>
+#include <tavrin/sax/EntityResolver.hpp>
+#include <tavrin/sax/ErrorHandler.hpp>
+#include <tavrin/sax/LexicalHandler.hpp>
+#include <tavrin/sax/SAXNotRecognizedException.hpp>
+#include <tavrin/sax/SAXNotSupportedException.hpp>
+#include <tavrin/sax/SAXParseException.hpp>
+#include <tavrin/sax/XMLEntityResolver.hpp>
+#include <tavrin/util/IOException.hpp>
+#include <tavrin/util/XMLResourceIdentifier.hpp>
+#include <tavrin/util/XMLString.hpp>
+#include <tavrin/util/XMLUni.hpp>
+#include <tavrin/validators/DTD/DTDAttDef.hpp>
+#include <tavrin/validators/DTD/DTDElementDecl.hpp>
+#include <tavrin/validators/DTD/DTDEntityDecl.hpp>
+#include <tavrin/validators/common/GrammarResolver.hpp>
+
+namespace tavrinc_3_3 {
+
+namespace {
+
+const XMLCh kDTDEntityName[] = u"[dtd]";
+const XMLCh kFeatureDuringParse[] = u"Feature modification is not supported during parse.";
+const XMLCh kPropertyDuringParse[] = u"Property modification is not supported during parse.";
+const XMLCh kUnknownFeature[] = u"Unknown Feature";
+const XMLCh kUnknownProperty[] = u"Unknown Property";
+
+bool sameName(const XMLCh* const name, const XMLCh* const known) {
+    return name && XMLString::compareIStringASCII(name, known) == 0;
+}
+
+/// Carries the settings that setParseSettings leaves behind over to a
+/// replacement scanner, so that switching scanners loses no setting.
+void copyRemainingSettings(XMLScanner* const to, const XMLScanner* const from) {
+    to->setLowWaterMark(from->getLowWaterMark());
+    to->setInputBufferSize(from->getInputBufferSize());
+    to->setGenerateSyntheticAnnotations(from->getGenerateSyntheticAnnotations());
+    to->setValidateAnnotations(from->getValidateAnnotations());
+    to->setIgnoreAnnotations(from->getIgnoreAnnotations());
+    to->setIgnoredCachedDTD(from->getIgnoreCachedDTD());
+    to->setDisableDefaultEntityResolution(from->getDisableDefaultEntityResolution());
+    to->setSkipDTDValidation(from->getSkipDTDValidation());
+    to->setHandleMultipleImports(from->getHandleMultipleImports());
+}
+
+}  // namespace
+
+class SAX2XMLReaderImpl::ParseGuard {
+public:
+    explicit ParseGuard(bool& flag) : fFlag(flag) { fFlag = true; }
+    ~ParseGuard() { fFlag = false; }
+
+private:
+    ParseGuard(const ParseGuard&) = delete;
+    ParseGuard& operator=(const ParseGuard&) = delete;
+    bool& fFlag;
+};
+
+// ---------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------
+SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPool* const gramPool)
+    : fNamespacePrefix(false),
+      fAutoValidation(false),
+      fValidation(false),
+      fParseInProgress(false),
+      fHasExternalSubset(false),
+      fElemDepth(0),
+      fAdvDHCount(0),
+      fAdvDHListSize(32),
+      fLowWaterMark(0),
+      fDocHandler(nullptr),
+      fTempAttrVec(nullptr),
+      fPrefixesStorage(nullptr),
+      fPrefixes(nullptr),
+      fPrefixCounts(nullptr),
+      fTempQName(nullptr),
+      fDTDHandler(nullptr),
+      fEntityResolver(nullptr),
+      fXMLEntityResolver(nullptr),
+      fErrorHandler(nullptr),
+      fPSVIHandler(nullptr),
+      fLexicalHandler(nullptr),
+      fDeclHandler(nullptr),
+      fAdvDHList(nullptr),
+      fScanner(nullptr),
+      fGrammarResolver(nullptr),
+      fURIStringPool(nullptr),
+      fValidator(nullptr),
+      fMemoryManager(manager ? manager : XMLPlatformUtils::fgMemoryManager),
+      fGrammarPool(gramPool) {
+    try {
+        initialize();
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+SAX2XMLReaderImpl::~SAX2XMLReaderImpl() { cleanUp(); }
+
+void SAX2XMLReaderImpl::initialize() {
+    fGrammarResolver = new (fMemoryManager) GrammarResolver(fGrammarPool, fMemoryManager);
+    fURIStringPool = fGrammarResolver->getStringPool();
+
+    fScanner = XMLScannerResolver::getDefaultScanner(nullptr, fGrammarResolver, fMemoryManager);
+    fScanner->setURIStringPool(fURIStringPool);
+
+    fAdvDHList =
+        static_cast<XMLDocumentHandler**>(fMemoryManager->allocate(fAdvDHListSize * sizeof(XMLDocumentHandler*)));
+    std::memset(fAdvDHList, 0, fAdvDHListSize * sizeof(XMLDocumentHandler*));
+
+    fPrefixesStorage = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
+    fPrefixes = new (fMemoryManager) ValueStackOf<unsigned int>(30, fMemoryManager);
+    fTempAttrVec = new (fMemoryManager) RefVectorOf<XMLAttr>(10, false, fMemoryManager);
+    fPrefixCounts = new (fMemoryManager) ValueStackOf<XMLSize_t>(10, fMemoryManager);
+    fTempQName = new (fMemoryManager) XMLBuffer(32, fMemoryManager);
+
+    fScanner->setDoNamespaces(true);
+    fScanner->setDoSchema(true);
+}
+
+void SAX2XMLReaderImpl::cleanUp() {
+    // The scanner refers to the resolver's pools; it goes first.
+    delete fScanner;
+    fScanner = nullptr;
+    delete fGrammarResolver;
+    fGrammarResolver = nullptr;
+    if (fAdvDHList) fMemoryManager->deallocate(fAdvDHList);
+    fAdvDHList = nullptr;
+    delete fPrefixesStorage;
+    fPrefixesStorage = nullptr;
+    delete fPrefixes;
+    fPrefixes = nullptr;
+    delete fTempAttrVec;
+    fTempAttrVec = nullptr;
+    delete fPrefixCounts;
+    fPrefixCounts = nullptr;
+    delete fTempQName;
+    fTempQName = nullptr;
+}
+
+void SAX2XMLReaderImpl::throwIfParsing() const {
+    if (fParseInProgress) ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, fMemoryManager);
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::refreshDocHandler() { fScanner->setDocHandler((fDocHandler || fAdvDHCount) ? this : nullptr); }
+
+void SAX2XMLReaderImpl::refreshDocTypeHandler() {
+    // The DOCTYPE events feed three handlers; the reader stays connected
+    // while any of them is installed.
+    fScanner->setDocTypeHandler((fDTDHandler || fLexicalHandler || fDeclHandler) ? this : nullptr);
+}
+
+void SAX2XMLReaderImpl::refreshEntityHandler() {
+    // Disconnect only when neither resolver remains, or an installed one
+    // would be bypassed in favour of the default resolution.
+    fScanner->setEntityHandler((fEntityResolver || fXMLEntityResolver) ? this : nullptr);
+}
+
+void SAX2XMLReaderImpl::setContentHandler(ContentHandler* const handler) {
+    fDocHandler = handler;
+    refreshDocHandler();
+}
+
+void SAX2XMLReaderImpl::setDTDHandler(DTDHandler* const handler) {
+    fDTDHandler = handler;
+    refreshDocTypeHandler();
+}
+
+void SAX2XMLReaderImpl::setLexicalHandler(LexicalHandler* const handler) {
+    fLexicalHandler = handler;
+    refreshDocTypeHandler();
+}
+
+void SAX2XMLReaderImpl::setDeclarationHandler(DeclHandler* const handler) {
+    fDeclHandler = handler;
+    refreshDocTypeHandler();
+}
+
+void SAX2XMLReaderImpl::setEntityResolver(EntityResolver* const resolver) {
+    fEntityResolver = resolver;
+    if (resolver) fXMLEntityResolver = nullptr;
+    refreshEntityHandler();
+}
+
+void SAX2XMLReaderImpl::setXMLEntityResolver(XMLEntityResolver* const resolver) {
+    fXMLEntityResolver = resolver;
+    if (resolver) fEntityResolver = nullptr;
+    refreshEntityHandler();
+}
+
+void SAX2XMLReaderImpl::setErrorHandler(ErrorHandler* const handler) {
+    fErrorHandler = handler;
+    if (handler) {
+        fScanner->setErrorReporter(this);
+        fScanner->setErrorHandler(handler);
+    } else {
+        fScanner->setErrorReporter(nullptr);
+        fScanner->setErrorHandler(nullptr);
+    }
+}
+
+void SAX2XMLReaderImpl::setPSVIHandler(PSVIHandler* const handler) {
+    fPSVIHandler = handler;
+    fScanner->setPSVIHandler(handler);
+}
+
+void SAX2XMLReaderImpl::installAdvDocHandler(XMLDocumentHandler* const toInstall) {
+    if (fAdvDHCount == fAdvDHListSize) {
+        const XMLSize_t newSize = static_cast<XMLSize_t>(fAdvDHListSize * 1.5);
+        XMLDocumentHandler** newList =
+            static_cast<XMLDocumentHandler**>(fMemoryManager->allocate(newSize * sizeof(XMLDocumentHandler*)));
+        std::memcpy(newList, fAdvDHList, fAdvDHListSize * sizeof(XMLDocumentHandler*));
+        std::memset(newList + fAdvDHListSize, 0, (newSize - fAdvDHListSize) * sizeof(XMLDocumentHandler*));
+        fMemoryManager->deallocate(fAdvDHList);
+        fAdvDHList = newList;
+        fAdvDHListSize = newSize;
+    }
+    fAdvDHList[fAdvDHCount++] = toInstall;
+    fScanner->setDocHandler(this);
+}
+
+bool SAX2XMLReaderImpl::removeAdvDocHandler(XMLDocumentHandler* const toRemove) {
+    XMLSize_t index = 0;
+    while (index < fAdvDHCount && fAdvDHList[index] != toRemove) ++index;
+    if (index == fAdvDHCount) return false;
+    for (; index + 1 < fAdvDHCount; ++index) fAdvDHList[index] = fAdvDHList[index + 1];
+    fAdvDHList[--fAdvDHCount] = nullptr;
+    if (!fAdvDHCount && !fDocHandler) fScanner->setDocHandler(nullptr);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Parsing
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::parse(const InputSource& source) {
+    throwIfParsing();
+    ParseGuard guard(fParseInProgress);
+    fScanner->scanDocument(source);
+}
+
+void SAX2XMLReaderImpl::parse(const XMLCh* const systemId) {
+    throwIfParsing();
+    ParseGuard guard(fParseInProgress);
+    fScanner->scanDocument(systemId);
+}
+
+void SAX2XMLReaderImpl::parse(const char* const systemId) {
+    throwIfParsing();
+    ParseGuard guard(fParseInProgress);
+    fScanner->scanDocument(systemId);
+}
+
+bool SAX2XMLReaderImpl::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill) {
+    throwIfParsing();
+    return fScanner->scanFirst(systemId, toFill);
+}
+
+bool SAX2XMLReaderImpl::parseFirst(const char* const systemId, XMLPScanToken& toFill) {
+    throwIfParsing();
+    return fScanner->scanFirst(systemId, toFill);
+}
+
+bool SAX2XMLReaderImpl::parseFirst(const InputSource& source, XMLPScanToken& toFill) {
+    throwIfParsing();
+    return fScanner->scanFirst(source, toFill);
+}
+
+bool SAX2XMLReaderImpl::parseNext(XMLPScanToken& token) { return fScanner->scanNext(token); }
+
+void SAX2XMLReaderImpl::parseReset(XMLPScanToken& token) { fScanner->scanReset(token); }
+
+Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId, const Grammar::GrammarType grammarType,
+                                        const bool toCache) {
+    throwIfParsing();
+    ParseGuard guard(fParseInProgress);
+    return fScanner->loadGrammar(systemId, grammarType, toCache);
+}
+
+Grammar* SAX2XMLReaderImpl::loadGrammar(const XMLCh* const systemId, const Grammar::GrammarType grammarType,
+                                        const bool toCache) {
+    throwIfParsing();
+    ParseGuard guard(fParseInProgress);
+    return fScanner->loadGrammar(systemId, grammarType, toCache);
+}
+
+Grammar* SAX2XMLReaderImpl::loadGrammar(const InputSource& source, const Grammar::GrammarType grammarType,
+                                        const bool toCache) {
+    throwIfParsing();
+    ParseGuard guard(fParseInProgress);
+    return fScanner->loadGrammar(source, grammarType, toCache);
+}
+
+void SAX2XMLReaderImpl::resetCachedGrammarPool() {
+    // The grammars of a running parse must stay alive until it ends.
+    throwIfParsing();
+    fGrammarResolver->resetCachedGrammar();
+    fScanner->resetCachedGrammar();
+}
+
+// ---------------------------------------------------------------------------
+// Forwarded settings
+// ---------------------------------------------------------------------------
+XMLValidator* SAX2XMLReaderImpl::getValidator() const { return fScanner->getValidator(); }
+
+XMLSize_t SAX2XMLReaderImpl::getErrorCount() const { return fScanner->getErrorCount(); }
+
+bool SAX2XMLReaderImpl::getExitOnFirstFatalError() const { return fScanner->getExitOnFirstFatal(); }
+
+bool SAX2XMLReaderImpl::getValidationConstraintFatal() const { return fScanner->getValidationConstraintFatal(); }
+
+Grammar* SAX2XMLReaderImpl::getGrammar(const XMLCh* const nameSpaceKey) {
+    return fGrammarResolver->getGrammar(nameSpaceKey);
+}
+
+Grammar* SAX2XMLReaderImpl::getRootGrammar() { return fScanner->getRootGrammar(); }
+
+const XMLCh* SAX2XMLReaderImpl::getURIText(unsigned int uriId) const { return fScanner->getURIText(uriId); }
+
+XMLFilePos SAX2XMLReaderImpl::getSrcOffset() const { return fScanner->getSrcOffset(); }
+
+void SAX2XMLReaderImpl::setValidator(XMLValidator* valueToAdopt) {
+    // The scanner deletes the validator it replaces; not while it is in use.
+    throwIfParsing();
+    fValidator = valueToAdopt;
+    fScanner->setValidator(valueToAdopt);
+}
+
+void SAX2XMLReaderImpl::setExitOnFirstFatalError(const bool newState) { fScanner->setExitOnFirstFatal(newState); }
+
+void SAX2XMLReaderImpl::setValidationConstraintFatal(const bool newState) {
+    fScanner->setValidationConstraintFatal(newState);
+}
+
+void SAX2XMLReaderImpl::setInputBufferSize(const XMLSize_t bufferSize) { fScanner->setInputBufferSize(bufferSize); }
+
+// ---------------------------------------------------------------------------
+// Features and properties
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::setValidationScheme() {
+    if (!fValidation)
+        fScanner->setValidationScheme(XMLScanner::Val_Never);
+    else
+        fScanner->setValidationScheme(fAutoValidation ? XMLScanner::Val_Auto : XMLScanner::Val_Always);
+}
+
+void SAX2XMLReaderImpl::setFeature(const XMLCh* const name, const bool value) {
+    if (fParseInProgress) throw SAXNotSupportedException(kFeatureDuringParse, fMemoryManager);
+
+    if (sameName(name, XMLUni::fgSAX2CoreNameSpaces)) {
+        fScanner->setDoNamespaces(value);
+    } else if (sameName(name, XMLUni::fgSAX2CoreValidation)) {
+        fValidation = value;
+        setValidationScheme();
+    } else if (sameName(name, XMLUni::fgSAX2CoreNameSpacePrefixes)) {
+        fNamespacePrefix = value;
+    } else if (sameName(name, XMLUni::fgTavrinDynamic)) {
+        fAutoValidation = value;
+        setValidationScheme();
+    } else if (sameName(name, XMLUni::fgTavrinSchema)) {
+        fScanner->setDoSchema(value);
+    } else if (sameName(name, XMLUni::fgTavrinSchemaFullChecking)) {
+        fScanner->setValidationSchemaFullChecking(value);
+    } else if (sameName(name, XMLUni::fgTavrinIdentityConstraintChecking)) {
+        fScanner->setIdentityConstraintChecking(value);
+    } else if (sameName(name, XMLUni::fgTavrinDisallowDoctype)) {
+        fScanner->setDisallowDTD(value);
+    } else if (sameName(name, XMLUni::fgTavrinLoadExternalDTD)) {
+        fScanner->setLoadExternalDTD(value);
+    } else if (sameName(name, XMLUni::fgTavrinLoadSchema)) {
+        fScanner->setLoadSchema(value);
+    } else if (sameName(name, XMLUni::fgTavrinContinueAfterFatalError)) {
+        fScanner->setExitOnFirstFatal(!value);
+    } else if (sameName(name, XMLUni::fgTavrinValidationErrorAsFatal)) {
+        fScanner->setValidationConstraintFatal(value);
+    } else if (sameName(name, XMLUni::fgTavrinCacheGrammarFromParse)) {
+        fScanner->cacheGrammarFromParse(value);
+        if (value) fScanner->useCachedGrammarInParse(true);
+    } else if (sameName(name, XMLUni::fgTavrinUseCachedGrammarInParse)) {
+        if (value || !fScanner->isCachingGrammarFromParse()) fScanner->useCachedGrammarInParse(value);
+    } else if (sameName(name, XMLUni::fgTavrinCalculateSrcOfs)) {
+        fScanner->setCalculateSrcOfs(value);
+    } else if (sameName(name, XMLUni::fgTavrinStandardUriConformant)) {
+        fScanner->setStandardUriConformant(value);
+    } else if (sameName(name, XMLUni::fgTavrinGenerateSyntheticAnnotations)) {
+        fScanner->setGenerateSyntheticAnnotations(value);
+    } else if (sameName(name, XMLUni::fgTavrinValidateAnnotations)) {
+        fScanner->setValidateAnnotations(value);
+    } else if (sameName(name, XMLUni::fgTavrinIgnoreCachedDTD)) {
+        fScanner->setIgnoredCachedDTD(value);
+    } else if (sameName(name, XMLUni::fgTavrinIgnoreAnnotations)) {
+        fScanner->setIgnoreAnnotations(value);
+    } else if (sameName(name, XMLUni::fgTavrinDisableDefaultEntityResolution)) {
+        fScanner->setDisableDefaultEntityResolution(value);
+    } else if (sameName(name, XMLUni::fgTavrinSkipDTDValidation)) {
+        fScanner->setSkipDTDValidation(value);
+    } else if (sameName(name, XMLUni::fgTavrinHandleMultipleImports)) {
+        fScanner->setHandleMultipleImports(value);
+    } else {
+        throw SAXNotRecognizedException(kUnknownFeature, fMemoryManager);
+    }
+}
+
+bool SAX2XMLReaderImpl::getFeature(const XMLCh* const name) const {
+    if (sameName(name, XMLUni::fgSAX2CoreNameSpaces)) return fScanner->getDoNamespaces();
+    if (sameName(name, XMLUni::fgSAX2CoreValidation)) return fValidation;
+    if (sameName(name, XMLUni::fgSAX2CoreNameSpacePrefixes)) return fNamespacePrefix;
+    if (sameName(name, XMLUni::fgTavrinDynamic)) return fAutoValidation;
+    if (sameName(name, XMLUni::fgTavrinSchema)) return fScanner->getDoSchema();
+    if (sameName(name, XMLUni::fgTavrinSchemaFullChecking)) return fScanner->getValidationSchemaFullChecking();
+    if (sameName(name, XMLUni::fgTavrinIdentityConstraintChecking)) return fScanner->getIdentityConstraintChecking();
+    if (sameName(name, XMLUni::fgTavrinDisallowDoctype)) return fScanner->getDisallowDTD();
+    if (sameName(name, XMLUni::fgTavrinLoadExternalDTD)) return fScanner->getLoadExternalDTD();
+    if (sameName(name, XMLUni::fgTavrinLoadSchema)) return fScanner->getLoadSchema();
+    if (sameName(name, XMLUni::fgTavrinContinueAfterFatalError)) return !fScanner->getExitOnFirstFatal();
+    if (sameName(name, XMLUni::fgTavrinValidationErrorAsFatal)) return fScanner->getValidationConstraintFatal();
+    if (sameName(name, XMLUni::fgTavrinCacheGrammarFromParse)) return fScanner->isCachingGrammarFromParse();
+    if (sameName(name, XMLUni::fgTavrinUseCachedGrammarInParse)) return fScanner->isUsingCachedGrammarInParse();
+    if (sameName(name, XMLUni::fgTavrinCalculateSrcOfs)) return fScanner->getCalculateSrcOfs();
+    if (sameName(name, XMLUni::fgTavrinStandardUriConformant)) return fScanner->getStandardUriConformant();
+    if (sameName(name, XMLUni::fgTavrinGenerateSyntheticAnnotations))
+        return fScanner->getGenerateSyntheticAnnotations();
+    if (sameName(name, XMLUni::fgTavrinValidateAnnotations)) return fScanner->getValidateAnnotations();
+    if (sameName(name, XMLUni::fgTavrinIgnoreCachedDTD)) return fScanner->getIgnoreCachedDTD();
+    if (sameName(name, XMLUni::fgTavrinIgnoreAnnotations)) return fScanner->getIgnoreAnnotations();
+    if (sameName(name, XMLUni::fgTavrinDisableDefaultEntityResolution))
+        return fScanner->getDisableDefaultEntityResolution();
+    if (sameName(name, XMLUni::fgTavrinSkipDTDValidation)) return fScanner->getSkipDTDValidation();
+    if (sameName(name, XMLUni::fgTavrinHandleMultipleImports)) return fScanner->getHandleMultipleImports();
+    throw SAXNotRecognizedException(kUnknownFeature, fMemoryManager);
+}
+
+void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value) {
+    if (fParseInProgress) throw SAXNotSupportedException(kPropertyDuringParse, fMemoryManager);
+
+    if (sameName(name, XMLUni::fgTavrinSchemaExternalSchemaLocation)) {
+        fScanner->setExternalSchemaLocation(static_cast<const XMLCh*>(value));
+    } else if (sameName(name, XMLUni::fgTavrinSchemaExternalNoNameSpaceSchemaLocation)) {
+        fScanner->setExternalNoNamespaceSchemaLocation(static_cast<const XMLCh*>(value));
+    } else if (sameName(name, XMLUni::fgTavrinSecurityManager)) {
+        fScanner->setSecurityManager(static_cast<SecurityManager*>(value));
+    } else if (sameName(name, XMLUni::fgTavrinLowWaterMark)) {
+        // The value is read through the pointer; without one nothing changes.
+        if (value) fScanner->setLowWaterMark(*static_cast<const XMLSize_t*>(value));
+    } else if (name && XMLString::equals(name, XMLUni::fgTavrinScannerName)) {
+        // The scanner in use owns the validator set with setValidator and deletes
+        // it with itself, so the replacement cannot share it: it starts without.
+        XMLScanner* const newScanner = XMLScannerResolver::resolveScanner(static_cast<const XMLCh*>(value), nullptr,
+                                                                          fGrammarResolver, fMemoryManager);
+        if (newScanner) {
+            newScanner->setParseSettings(fScanner);
+            copyRemainingSettings(newScanner, fScanner);
+            newScanner->setURIStringPool(fURIStringPool);
+            delete fScanner;
+            fScanner = newScanner;
+            fValidator = nullptr;
+        }
+    } else {
+        throw SAXNotRecognizedException(kUnknownProperty, fMemoryManager);
+    }
+}
+
+void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const {
+    if (sameName(name, XMLUni::fgTavrinSchemaExternalSchemaLocation))
+        return const_cast<XMLCh*>(fScanner->getExternalSchemaLocation());
+    if (sameName(name, XMLUni::fgTavrinSchemaExternalNoNameSpaceSchemaLocation))
+        return const_cast<XMLCh*>(fScanner->getExternalNoNamespaceSchemaLocation());
+    if (sameName(name, XMLUni::fgTavrinSecurityManager)) return fScanner->getSecurityManager();
+    if (sameName(name, XMLUni::fgTavrinLowWaterMark)) {
+        fLowWaterMark = fScanner->getLowWaterMark();
+        return &fLowWaterMark;
+    }
+    if (name && XMLString::equals(name, XMLUni::fgTavrinScannerName)) return const_cast<XMLCh*>(fScanner->getName());
+    throw SAXNotRecognizedException(kUnknownProperty, fMemoryManager);
+}
+
+// ---------------------------------------------------------------------------
+// Document events
+// ---------------------------------------------------------------------------
+const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
+    const XMLCh* const localName = elemDecl.getBaseName();
+    if (!prefixName || !*prefixName) return localName;
+    if (XMLString::equals(prefixName, elemDecl.getElementName()->getPrefix())) return elemDecl.getFullName();
+    fTempQName->set(prefixName);
+    fTempQName->append(u':');
+    fTempQName->append(localName);
+    return fTempQName->getRawBuffer();
+}
+
+void SAX2XMLReaderImpl::endElementMappings() {
+    if (fPrefixCounts->empty()) return;
+    const XMLSize_t count = fPrefixCounts->pop();
+    for (XMLSize_t i = 0; i < count && !fPrefixes->empty(); ++i) {
+        const unsigned int prefixId = fPrefixes->pop();
+        fDocHandler->endPrefixMapping(fPrefixesStorage->getValueForId(prefixId));
+    }
+}
+
+void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    if (fElemDepth && fDocHandler) {
+        if (cdataSection && fLexicalHandler) fLexicalHandler->startCDATA();
+        fDocHandler->characters(chars, length);
+        if (cdataSection && fLexicalHandler) fLexicalHandler->endCDATA();
+    }
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->docCharacters(chars, length, cdataSection);
+}
+
+void SAX2XMLReaderImpl::docComment(const XMLCh* const commentText) {
+    if (fLexicalHandler) fLexicalHandler->comment(commentText, XMLString::stringLen(commentText));
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->docComment(commentText);
+}
+
+void SAX2XMLReaderImpl::docPI(const XMLCh* const target, const XMLCh* const data) {
+    if (fDocHandler) fDocHandler->processingInstruction(target, data);
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->docPI(target, data);
+}
+
+void SAX2XMLReaderImpl::endDocument() {
+    if (fDocHandler) fDocHandler->endDocument();
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endDocument();
+}
+
+void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl) {
+    if (fLexicalHandler) fLexicalHandler->endEntity(entDecl.getName());
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endEntityReference(entDecl);
+}
+
+void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    if (!fElemDepth) return;
+    if (fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->ignorableWhitespace(chars, length, cdataSection);
+}
+
+void SAX2XMLReaderImpl::resetDocument() {
+    fElemDepth = 0;
+    fPrefixes->removeAllElements();
+    fPrefixCounts->removeAllElements();
+    fPrefixesStorage->flushAll();
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->resetDocument();
+}
+
+void SAX2XMLReaderImpl::startDocument() {
+    if (fDocHandler) {
+        fDocHandler->setDocumentLocator(fScanner->getLocator());
+        fDocHandler->startDocument();
+    }
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->startDocument();
+}
+
+void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                     const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
+    if (fDocHandler) {
+        if (!fScanner->getDoNamespaces()) {
+            fAttrList.setVector(&attrList, attrCount, fScanner);
+            fDocHandler->startElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName(),
+                                      fAttrList);
+            if (isEmpty)
+                fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
+        } else {
+            const XMLCh* const localName = elemDecl.getBaseName();
+            const XMLCh* const qName = elementQName(elemDecl, prefixName);
+
+            if (!fNamespacePrefix) fTempAttrVec->removeAllElements();
+            XMLSize_t declCount = 0;
+            for (XMLSize_t i = 0; i < attrCount; ++i) {
+                XMLAttr* const attr = const_cast<XMLAttr*>(attrList.elementAt(i));
+                const XMLCh* const attrPrefix = attr->getPrefix();
+                const XMLCh* const attrLocal = attr->getName();
+                const XMLCh* declPrefix = nullptr;
+                if (!attrPrefix || !*attrPrefix) {
+                    if (XMLString::equals(attrLocal, XMLUni::fgXMLNSString)) declPrefix = XMLUni::fgZeroLenString;
+                } else if (XMLString::equals(attrPrefix, XMLUni::fgXMLNSString)) {
+                    declPrefix = attrLocal;
+                }
+                if (declPrefix) {
+                    fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
+                    fPrefixes->push(fPrefixesStorage->addOrFind(declPrefix));
+                    ++declCount;
+                } else if (!fNamespacePrefix) {
+                    fTempAttrVec->addElement(attr);
+                }
+            }
+            fPrefixCounts->push(declCount);
+
+            if (fNamespacePrefix)
+                fAttrList.setVector(&attrList, attrCount, fScanner);
+            else
+                fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);
+
+            fDocHandler->startElement(fScanner->getURIText(uriId), localName, qName, fAttrList);
+
+            if (isEmpty) {
+                // The handler may have used the name buffer; form the name again.
+                fDocHandler->endElement(fScanner->getURIText(uriId), localName, elementQName(elemDecl, prefixName));
+                endElementMappings();
+            }
+        }
+    }
+
+    if (!isEmpty) ++fElemDepth;
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->startElement(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+}
+
+void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                                   const XMLCh* const prefixName) {
+    if (fDocHandler) {
+        if (!fScanner->getDoNamespaces()) {
+            fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
+        } else {
+            fDocHandler->endElement(fScanner->getURIText(uriId), elemDecl.getBaseName(),
+                                    elementQName(elemDecl, prefixName));
+            endElementMappings();
+        }
+    }
+
+    if (fElemDepth) --fElemDepth;
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endElement(elemDecl, uriId, isRoot, prefixName);
+}
+
+void SAX2XMLReaderImpl::startEntityReference(const XMLEntityDecl& entDecl) {
+    if (fLexicalHandler) fLexicalHandler->startEntity(entDecl.getName());
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->startEntityReference(entDecl);
+}
+
+void SAX2XMLReaderImpl::XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr,
+                                const XMLCh* const standaloneStr, const XMLCh* const actualEncodingStr) {
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
+}
+
+// ---------------------------------------------------------------------------
+// Errors and entities
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::error(const unsigned int, const XMLCh* const, const XMLErrorReporter::ErrTypes errType,
+                              const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
+                              const XMLFileLoc lineNum, const XMLFileLoc colNum) {
+    if (!fErrorHandler) return;
+    SAXParseException toThrow(errorText, publicId, systemId, lineNum, colNum, fMemoryManager);
+    if (errType == XMLErrorReporter::ErrType_Warning)
+        fErrorHandler->warning(toThrow);
+    else if (errType == XMLErrorReporter::ErrType_Fatal)
+        fErrorHandler->fatalError(toThrow);
+    else
+        fErrorHandler->error(toThrow);
+}
+
+void SAX2XMLReaderImpl::resetErrors() {
+    if (fErrorHandler) fErrorHandler->resetErrors();
+}
+
+void SAX2XMLReaderImpl::endInputSource(const InputSource&) {}
+
+bool SAX2XMLReaderImpl::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
+
+void SAX2XMLReaderImpl::resetEntities() {}
+
+InputSource* SAX2XMLReaderImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
+    if (fEntityResolver)
+        return fEntityResolver->resolveEntity(resourceIdentifier->getPublicId(), resourceIdentifier->getSystemId());
+    if (fXMLEntityResolver) return fXMLEntityResolver->resolveEntity(resourceIdentifier);
+    return nullptr;
+}
+
+void SAX2XMLReaderImpl::startInputSource(const InputSource&) {}
+
+// ---------------------------------------------------------------------------
+// DTD events
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool ignoring) {
+    if (!fDeclHandler || ignoring) return;
+
+    const XMLAttDef::AttTypes attType = attDef.getType();
+    XMLBuffer typeBuf(64, fMemoryManager);
+    const XMLCh* typeStr;
+    if (attType == XMLAttDef::Notation || attType == XMLAttDef::Enumeration) {
+        if (attType == XMLAttDef::Notation) typeBuf.append(u"NOTATION ");
+        typeBuf.append(u'(');
+        for (const XMLCh* p = attDef.getEnumeration(); p && *p; ++p) typeBuf.append(*p == u' ' ? u'|' : *p);
+        typeBuf.append(u')');
+        typeStr = typeBuf.getRawBuffer();
+    } else {
+        typeStr = XMLAttDef::getAttTypeString(attType, fMemoryManager);
+    }
+
+    const XMLAttDef::DefAttTypes defType = attDef.getDefaultType();
+    const XMLCh* const modeStr =
+        (defType == XMLAttDef::Fixed || defType == XMLAttDef::Required || defType == XMLAttDef::Implied)
+            ? XMLAttDef::getDefAttTypeString(defType, fMemoryManager)
+            : XMLUni::fgNullString;
+
+    fDeclHandler->attributeDecl(elemDecl.getFullName(), attDef.getFullName(), typeStr, modeStr, attDef.getValue());
+}
+
+void SAX2XMLReaderImpl::doctypeComment(const XMLCh* const commentText) {
+    if (fLexicalHandler) fLexicalHandler->comment(commentText, XMLString::stringLen(commentText));
+}
+
+void SAX2XMLReaderImpl::doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                                    const XMLCh* const systemId, const bool hasIntSubset, const bool hasExtSubset) {
+    fHasExternalSubset = hasExtSubset;
+    if (fLexicalHandler && (hasIntSubset || hasExtSubset))
+        fLexicalHandler->startDTD(elemDecl.getFullName(), publicId, systemId);
+}
+
+void SAX2XMLReaderImpl::doctypePI(const XMLCh* const, const XMLCh* const) {}
+
+void SAX2XMLReaderImpl::doctypeWhitespace(const XMLCh* const, const XMLSize_t) {}
+
+void SAX2XMLReaderImpl::elementDecl(const DTDElementDecl& decl, const bool isIgnored) {
+    if (fDeclHandler && !isIgnored) fDeclHandler->elementDecl(decl.getFullName(), decl.getFormattedContentModel());
+}
+
+void SAX2XMLReaderImpl::endAttList(const DTDElementDecl&) {}
+
+void SAX2XMLReaderImpl::endIntSubset() {
+    if (fLexicalHandler && !fHasExternalSubset) fLexicalHandler->endDTD();
+}
+
+void SAX2XMLReaderImpl::endExtSubset() {
+    if (fLexicalHandler) {
+        fLexicalHandler->endEntity(kDTDEntityName);
+        fLexicalHandler->endDTD();
+    }
+}
+
+void SAX2XMLReaderImpl::entityDecl(const DTDEntityDecl& entDecl, const bool isPEDecl, const bool isIgnored) {
+    if (isIgnored) return;
+    if (entDecl.isUnparsed()) {
+        if (fDTDHandler)
+            fDTDHandler->unparsedEntityDecl(entDecl.getName(), entDecl.getPublicId(), entDecl.getSystemId(),
+                                            entDecl.getNotationName());
+        return;
+    }
+    if (!fDeclHandler) return;
+
+    XMLBuffer nameBuf(64, fMemoryManager);
+    if (isPEDecl) nameBuf.append(u'%');
+    nameBuf.append(entDecl.getName());
+    if (entDecl.isExternal())
+        fDeclHandler->externalEntityDecl(nameBuf.getRawBuffer(), entDecl.getPublicId(), entDecl.getSystemId());
+    else
+        fDeclHandler->internalEntityDecl(nameBuf.getRawBuffer(), entDecl.getValue());
+}
+
+void SAX2XMLReaderImpl::resetDocType() {
+    fHasExternalSubset = false;
+    if (fDTDHandler) fDTDHandler->resetDocType();
+}
+
+void SAX2XMLReaderImpl::notationDecl(const XMLNotationDecl& notDecl, const bool isIgnored) {
+    if (fDTDHandler && !isIgnored)
+        fDTDHandler->notationDecl(notDecl.getName(), notDecl.getPublicId(), notDecl.getSystemId());
+}
+
+void SAX2XMLReaderImpl::startAttList(const DTDElementDecl&) {}
+
+void SAX2XMLReaderImpl::startIntSubset() {}
+
+void SAX2XMLReaderImpl::startExtSubset() {
+    if (fLexicalHandler) fLexicalHandler->startEntity(kDTDEntityName);
+}
+
+void SAX2XMLReaderImpl::TextDecl(const XMLCh* const, const XMLCh* const) {}
+
+}  // namespace tavrinc_3_3

@@ -1,0 +1,198 @@
+#ifndef TAVRIN_PARSERS_SAX2XMLREADERIMPL_HPP
+#define TAVRIN_PARSERS_SAX2XMLREADERIMPL_HPP
+
+#include <tavrin/framework/DocTypeHandler.hpp>
+#include <tavrin/framework/XMLBuffer.hpp>
+#include <tavrin/framework/XMLDocumentHandler.hpp>
+#include <tavrin/framework/XMLEntityHandler.hpp>
+#include <tavrin/framework/XMLErrorReporter.hpp>
+#include <tavrin/internal/VecAttributesImpl.hpp>
+#include <tavrin/sax/SAX2XMLReader.hpp>
+#include <tavrin/util/RefVectorOf.hpp>
+#include <tavrin/util/ValueStackOf.hpp>
+#include <tavrin/util/XMLStringPool.hpp>
+
+namespace tavrinc_3_3 {
+
+class GrammarResolver;
+class PSVIHandler;
+class XMLEntityResolver;
+class XMLGrammarPool;
+class XMLScanner;
+
+/// The SAX 2 reader. It owns a scanner, a grammar resolver and the URI
+/// pool that comes with it, and turns the scanner's events into SAX 2
+/// callbacks. It connects itself to the scanner only for the events some
+/// installed handler wants.
+class SAX2XMLReaderImpl : public XMemory,
+                          public SAX2XMLReader,
+                          public XMLDocumentHandler,
+                          public XMLErrorReporter,
+                          public XMLEntityHandler,
+                          public DocTypeHandler {
+public:
+    explicit SAX2XMLReaderImpl(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager,
+                               XMLGrammarPool* const gramPool = nullptr);
+    ~SAX2XMLReaderImpl() override;
+
+    // ---- SAX2XMLReader ----
+    ContentHandler* getContentHandler() const override { return fDocHandler; }
+    DTDHandler* getDTDHandler() const override { return fDTDHandler; }
+    EntityResolver* getEntityResolver() const override { return fEntityResolver; }
+    ErrorHandler* getErrorHandler() const override { return fErrorHandler; }
+    bool getFeature(const XMLCh* const name) const override;
+    void* getProperty(const XMLCh* const name) const override;
+    void setContentHandler(ContentHandler* const handler) override;
+    void setDTDHandler(DTDHandler* const handler) override;
+    void setEntityResolver(EntityResolver* const resolver) override;
+    void setErrorHandler(ErrorHandler* const handler) override;
+    void setFeature(const XMLCh* const name, const bool value) override;
+    void setProperty(const XMLCh* const name, void* value) override;
+    void parse(const char* const systemId) override;
+    void parse(const XMLCh* const systemId) override;
+    void parse(const InputSource& source) override;
+    DeclHandler* getDeclarationHandler() const override { return fDeclHandler; }
+    LexicalHandler* getLexicalHandler() const override { return fLexicalHandler; }
+    void setDeclarationHandler(DeclHandler* const handler) override;
+    void setLexicalHandler(LexicalHandler* const handler) override;
+    XMLValidator* getValidator() const override;
+    XMLSize_t getErrorCount() const override;
+    bool getExitOnFirstFatalError() const override;
+    bool getValidationConstraintFatal() const override;
+    Grammar* getGrammar(const XMLCh* const nameSpaceKey) override;
+    Grammar* getRootGrammar() override;
+    const XMLCh* getURIText(unsigned int uriId) const override;
+    XMLFilePos getSrcOffset() const override;
+    void setValidator(XMLValidator* valueToAdopt) override;
+    void setExitOnFirstFatalError(const bool newState) override;
+    void setValidationConstraintFatal(const bool newState) override;
+    bool parseFirst(const char* const systemId, XMLPScanToken& toFill) override;
+    bool parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill) override;
+    bool parseFirst(const InputSource& source, XMLPScanToken& toFill) override;
+    bool parseNext(XMLPScanToken& token) override;
+    void parseReset(XMLPScanToken& token) override;
+    Grammar* loadGrammar(const char* const systemId, const Grammar::GrammarType grammarType,
+                         const bool toCache = false) override;
+    Grammar* loadGrammar(const XMLCh* const systemId, const Grammar::GrammarType grammarType,
+                         const bool toCache = false) override;
+    Grammar* loadGrammar(const InputSource& source, const Grammar::GrammarType grammarType,
+                         const bool toCache = false) override;
+    void resetCachedGrammarPool() override;
+    void setInputBufferSize(const XMLSize_t bufferSize) override;
+    void installAdvDocHandler(XMLDocumentHandler* const toInstall) override;
+    bool removeAdvDocHandler(XMLDocumentHandler* const toRemove) override;
+
+    XMLEntityResolver* getXMLEntityResolver() const { return fXMLEntityResolver; }
+    PSVIHandler* getPSVIHandler() const { return fPSVIHandler; }
+    void setXMLEntityResolver(XMLEntityResolver* const resolver);
+    void setPSVIHandler(PSVIHandler* const handler);
+
+    /// The scanner in use (for the front ends built on this reader).
+    XMLScanner* getScanner() const { return fScanner; }
+    GrammarResolver* getGrammarResolver() const { return fGrammarResolver; }
+    bool isParsing() const { return fParseInProgress; }
+
+    // ---- XMLDocumentHandler ----
+    void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override;
+    void docComment(const XMLCh* const comment) override;
+    void docPI(const XMLCh* const target, const XMLCh* const data) override;
+    void endDocument() override;
+    void endElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                    const XMLCh* const prefixName = nullptr) override;
+    void endEntityReference(const XMLEntityDecl& entDecl) override;
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override;
+    void resetDocument() override;
+    void startDocument() override;
+    void startElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                      const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                      const bool isRoot) override;
+    void startEntityReference(const XMLEntityDecl& entDecl) override;
+    void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr, const XMLCh* const standaloneStr,
+                 const XMLCh* const actualEncodingStr) override;
+
+    // ---- XMLErrorReporter ----
+    void error(const unsigned int errCode, const XMLCh* const errDomain, const XMLErrorReporter::ErrTypes errType,
+               const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
+               const XMLFileLoc lineNum, const XMLFileLoc colNum) override;
+    void resetErrors() override;
+
+    // ---- XMLEntityHandler ----
+    void endInputSource(const InputSource& inputSource) override;
+    bool expandSystemId(const XMLCh* const systemId, XMLBuffer& toFill) override;
+    void resetEntities() override;
+    InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) override;
+    void startInputSource(const InputSource& inputSource) override;
+
+    // ---- DocTypeHandler ----
+    void attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool ignoring) override;
+    void doctypeComment(const XMLCh* const comment) override;
+    void doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const publicId, const XMLCh* const systemId,
+                     const bool hasIntSubset, const bool hasExtSubset = false) override;
+    void doctypePI(const XMLCh* const target, const XMLCh* const data) override;
+    void doctypeWhitespace(const XMLCh* const chars, const XMLSize_t length) override;
+    void elementDecl(const DTDElementDecl& decl, const bool isIgnored) override;
+    void endAttList(const DTDElementDecl& elemDecl) override;
+    void endIntSubset() override;
+    void endExtSubset() override;
+    void entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl, const bool isIgnored) override;
+    void resetDocType() override;
+    void notationDecl(const XMLNotationDecl& notDecl, const bool isIgnored) override;
+    void startAttList(const DTDElementDecl& elemDecl) override;
+    void startIntSubset() override;
+    void startExtSubset() override;
+    void TextDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr) override;
+
+private:
+    SAX2XMLReaderImpl(const SAX2XMLReaderImpl&) = delete;
+    SAX2XMLReaderImpl& operator=(const SAX2XMLReaderImpl&) = delete;
+
+    void initialize();
+    void cleanUp();
+    void setValidationScheme();
+    void refreshDocTypeHandler();
+    void refreshEntityHandler();
+    void refreshDocHandler();
+    /// The qualified name of an element as the scanner reported it.
+    const XMLCh* elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName);
+    /// Ends the prefix mappings of the element being closed.
+    void endElementMappings();
+    void throwIfParsing() const;
+
+    /// Clears the parse-in-progress mark when a parse ends in any way.
+    class ParseGuard;
+
+    bool fNamespacePrefix;
+    bool fAutoValidation;
+    bool fValidation;
+    bool fParseInProgress;
+    bool fHasExternalSubset;
+    XMLSize_t fElemDepth;
+    XMLSize_t fAdvDHCount;
+    XMLSize_t fAdvDHListSize;
+    mutable XMLSize_t fLowWaterMark;
+    VecAttributesImpl fAttrList;
+    ContentHandler* fDocHandler;
+    RefVectorOf<XMLAttr>* fTempAttrVec;
+    XMLStringPool* fPrefixesStorage;
+    ValueStackOf<unsigned int>* fPrefixes;
+    ValueStackOf<XMLSize_t>* fPrefixCounts;
+    XMLBuffer* fTempQName;
+    DTDHandler* fDTDHandler;
+    EntityResolver* fEntityResolver;
+    XMLEntityResolver* fXMLEntityResolver;
+    ErrorHandler* fErrorHandler;
+    PSVIHandler* fPSVIHandler;
+    LexicalHandler* fLexicalHandler;
+    DeclHandler* fDeclHandler;
+    XMLDocumentHandler** fAdvDHList;
+    XMLScanner* fScanner;
+    GrammarResolver* fGrammarResolver;
+    XMLStringPool* fURIStringPool;
+    XMLValidator* fValidator;
+    MemoryManager* fMemoryManager;
+    XMLGrammarPool* fGrammarPool;
+};
+
+}  // namespace tavrinc_3_3
+
+#endif
