@@ -66,11 +66,8 @@ bool isLeafNode(const CMNode* const node) {
 // (that of an operator child) becomes this node's and the other child's
 // positions are added to it, so long chains cost the size of each step
 // rather than the size of the whole chain.
-void CMBinaryOp::cachePositions() {
-    if (!fLeftChild) {
-        CMNode::cachePositions();
-        return;
-    }
+void CMBinaryOp::takeChildPositions() {
+    if (!fLeftChild) return;
     CMNode* const left = fLeftChild;
     CMNode* const right = fRightChild;
 

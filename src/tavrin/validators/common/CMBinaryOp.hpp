@@ -18,7 +18,9 @@ public:
     void releaseChildren() override;
     void addFirstPositions(PositionSet& toUpdate) const override;
     void addLastPositions(PositionSet& toUpdate) const override;
-    void cachePositions() override;
+    /// Caches this node's sets, taking over the children's (see
+    /// CMNode::cachePositions).
+    void takeChildPositions();
 
     CMNode* getLeft() { return fLeftChild; }
     const CMNode* getLeft() const { return fLeftChild; }

@@ -1,5 +1,8 @@
 #include <tavrin/validators/common/CMNode.hpp>
 
+#include <tavrin/validators/common/CMBinaryOp.hpp>
+#include <tavrin/validators/common/CMUnaryOp.hpp>
+
 namespace tavrinc_3_3 {
 
 CMNode::~CMNode() {
@@ -50,6 +53,13 @@ PositionSet* CMNode::takeLastPos() {
 }
 
 void CMNode::cachePositions() {
+    const int low = fType & 0x0f;
+    if (fType == ContentSpecNode::ZeroOrOne || fType == ContentSpecNode::ZeroOrMore ||
+        fType == ContentSpecNode::OneOrMore) {
+        static_cast<CMUnaryOp*>(this)->takeChildPositions();
+    } else if (low == ContentSpecNode::Choice || low == ContentSpecNode::Sequence) {
+        static_cast<CMBinaryOp*>(this)->takeChildPositions();
+    }
     getFirstPos();
     getLastPos();
 }

@@ -34,10 +34,10 @@ public:
     PositionSet* takeFirstPos();
     PositionSet* takeLastPos();
 
-    /// Computes and caches both sets. Operator nodes may take over the
-    /// cached sets of their children, which must not be asked for them
-    /// afterwards (the builder releases them right away).
-    virtual void cachePositions();
+    /// Computes and caches both sets. Operator nodes take over the cached
+    /// sets of their children, which must not be asked for them afterwards
+    /// (the builder releases them right away).
+    void cachePositions();
 
 protected:
     CMNode(const ContentSpecNode::NodeTypes type, const unsigned int maxStates, MemoryManager* const manager)

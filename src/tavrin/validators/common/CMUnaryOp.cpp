@@ -38,11 +38,8 @@ void CMUnaryOp::addLastPositions(PositionSet& toUpdate) const {
         toUpdate |= fChild->getLastPos();
 }
 
-void CMUnaryOp::cachePositions() {
-    if (!fChild) {
-        CMNode::cachePositions();
-        return;
-    }
+void CMUnaryOp::takeChildPositions() {
+    if (!fChild) return;
     if (!fFirstPos) fFirstPos = fChild->takeFirstPos();
     if (!fLastPos) fLastPos = fChild->takeLastPos();
 }

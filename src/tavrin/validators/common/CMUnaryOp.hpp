@@ -17,7 +17,9 @@ public:
     void releaseChildren() override;
     void addFirstPositions(PositionSet& toUpdate) const override;
     void addLastPositions(PositionSet& toUpdate) const override;
-    void cachePositions() override;
+    /// Caches this node's sets, taking over the children's (see
+    /// CMNode::cachePositions).
+    void takeChildPositions();
 
     CMNode* getChild() { return fChild; }
     const CMNode* getChild() const { return fChild; }
