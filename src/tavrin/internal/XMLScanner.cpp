@@ -1597,7 +1597,11 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
 }
 
 bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t startReaderNum) {
-    if (!fReaderMgr.skippedStringLong(rawName)) {
+    // A name that fits well into one character buffer is compared in one go.
+    const bool matched = XMLString::stringLen(rawName) < XMLReader::kCharBufSize / 4
+                             ? fReaderMgr.skippedString(rawName)
+                             : fReaderMgr.skippedStringLong(rawName);
+    if (!matched) {
         emitError(XMLErrs::ExpectedEndTag, rawName);
         fReaderMgr.skipPastChar(u'>');
         return false;
@@ -1668,6 +1672,17 @@ void XMLScanner::readCharData(XMLBuffer& toUse) {
 
                 XMLCh nextCh;
                 if (!fReaderMgr.getNextCharIfNot(u'<', nextCh)) break;
+
+                // Line ends between markup need none of the checks below.
+                if (nextCh == 0x0A) {
+                    bracketState = 0;
+                    if (gotLeadingSurrogate) {
+                        emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
+                        gotLeadingSurrogate = false;
+                    }
+                    toUse.append(nextCh);
+                    continue;
+                }
 
                 if (nextCh == u'&') {
                     sendCharData(toUse);
