@@ -45,9 +45,12 @@ DTDGrammar* makeRichGrammar(XMLGrammarPool& pool, const XMLCh* systemId) {
     DTDElementDecl* const doc = new DTDElementDecl(u"doc", 1, DTDElementDecl::Children);
     doc->setCreateReason(XMLElementDecl::Declared);
     grammar->putElemDecl(doc);
-    QName a(u"a", 1), b(u"p:b", 1);
+    QName b(u"p:b", 1);
+    // Leaves made from declarations, as the DTD scanner makes them; "a" is
+    // declared after "doc".
+    DTDElementDecl* const forward = new DTDElementDecl(u"a", 1, DTDElementDecl::Mixed_Simple);
     doc->setContentSpec(new ContentSpecNode(
-        ContentSpecNode::Sequence, new ContentSpecNode(&a),
+        ContentSpecNode::Sequence, new ContentSpecNode(forward),
         new ContentSpecNode(ContentSpecNode::ZeroOrMore, new ContentSpecNode(&b), nullptr)));
     doc->addAttDef(new DTDAttDef(u"id", XMLAttDef::ID, XMLAttDef::Required));
     doc->addAttDef(new DTDAttDef(u"kind", u"x", XMLAttDef::Enumeration, XMLAttDef::Default, u"x y z"));
@@ -55,7 +58,7 @@ DTDGrammar* makeRichGrammar(XMLGrammarPool& pool, const XMLCh* systemId) {
     for (const XMLCh* extra : {u"e1", u"e2", u"e3", u"e4", u"e5"})
         doc->addAttDef(new DTDAttDef(extra, XMLAttDef::NmTokens, XMLAttDef::Implied));
 
-    DTDElementDecl* const mixed = new DTDElementDecl(u"a", 1, DTDElementDecl::Mixed_Simple);
+    DTDElementDecl* const mixed = forward;
     mixed->setExternalElemDeclaration(true);
     grammar->putElemDecl(mixed);
     QName pcdata(XMLElementDecl::fgPCDataElemName, XMLElementDecl::fgPCDataElemId);
@@ -293,6 +296,18 @@ TEST_F(XMLGrammarPoolImplTest, GrammarsRoundTrip) {
         EXPECT_EQ(&table.nextElement(), &list.getAttDef(index));
     }
     EXPECT_EQ(8u, list.getAttDefCount());
+    // Leaves point to the loaded grammar's own declarations again, and the
+    // source grammar's leaves are as they were.
+    EXPECT_EQ(loaded->getElemDecl(0, nullptr, u"a", 0), doc->getContentSpec()->getFirst()->getElementDecl());
+    EXPECT_EQ(loaded->getElemDecl(0, nullptr, u"p:b", 0),
+              doc->getContentSpec()->getSecond()->getFirst()->getElementDecl());
+    {
+        XMLDTDDescription* const sourceKey = source.createDTDDescription(u"one.dtd");
+        DTDGrammar* const original = static_cast<DTDGrammar*>(source.retrieveGrammar(sourceKey));
+        delete sourceKey;
+        DTDElementDecl* const sourceDoc = static_cast<DTDElementDecl*>(original->getElemDecl(0, nullptr, u"doc", 0));
+        EXPECT_EQ(original->getElemDecl(0, nullptr, u"a", 0), sourceDoc->getContentSpec()->getFirst()->getElementDecl());
+    }
     // The content model is built from the loaded spec.
     QName a(u"a", 1);
     QName* kids[] = {&a};

@@ -58,7 +58,11 @@ class MemoryManager;
 /// XTemplateSerializer. ContentSpecNode writes: element (QName object),
 /// element declaration (XMLElementDecl::storeElementDecl), first child,
 /// second child (ContentSpecNode objects), node type (int), adopt-first,
-/// adopt-second (bools), minimum and maximum occurrences (ints).
+/// adopt-second (bools), minimum and maximum occurrences (ints). In a DTD
+/// grammar the leaves' element declarations are the grammar's own, which
+/// its element pool writes inline; the grammar writes its leaves without
+/// them (null) and points them back to its declarations by name after
+/// loading.
 ///
 /// Loading and ownership
 /// ---------------------

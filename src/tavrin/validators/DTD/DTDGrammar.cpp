@@ -4,7 +4,12 @@
 #include <tavrin/internal/XSerializeEngine.hpp>
 #include <tavrin/internal/XTemplateSerializer.hpp>
 #include <tavrin/util/XMLInitializer.hpp>
+#include <tavrin/util/PtrHasher.hpp>
+#include <tavrin/util/ValueHashTableOf.hpp>
+#include <tavrin/util/ValueStackOf.hpp>
+#include <tavrin/util/ValueVectorOf.hpp>
 #include <tavrin/util/XMLUni.hpp>
+#include <tavrin/validators/common/ContentSpecNode.hpp>
 
 namespace tavrinc_3_3 {
 
@@ -12,7 +17,65 @@ NameIdPool<DTDEntityDecl>* DTDGrammar::fDefaultEntities = nullptr;
 
 namespace {
 const XMLCh kDTDSystemId[] = u"[dtd]";
+
+// Calls visit once for every node of a content spec (shared children
+// included once).
+template <class Visit>
+void forEachSpecNode(ContentSpecNode* const root, MemoryManager* const manager, Visit visit) {
+    if (!root) return;
+    ValueHashTableOf<bool, PtrHasher> seen(29, manager);
+    ValueStackOf<ContentSpecNode*> toVisit(16, manager);
+    toVisit.push(root);
+    while (!toVisit.empty()) {
+        ContentSpecNode* const node = toVisit.pop();
+        if (seen.containsKey(node)) continue;
+        seen.put(node, true);
+        visit(node);
+        if (node->getFirst()) toVisit.push(node->getFirst());
+        if (node->getSecond()) toVisit.push(node->getSecond());
+    }
 }
+
+// While a grammar is written, the element declarations its content-spec
+// leaves point to are taken out (they are the grammar's own declarations,
+// written inline in the element pool, not as objects) and put back after.
+class DetachedLeafDecls {
+public:
+    DetachedLeafDecls(NameIdPool<DTDElementDecl>& pool, MemoryManager* const manager)
+        : fNodes(16, manager), fDecls(16, manager) {
+        for (XMLSize_t id = 1; id <= pool.getIdCount(); ++id) {
+            forEachSpecNode(pool.getById(id)->getContentSpec(), manager, [this](ContentSpecNode* const node) {
+                if (!node->getElementDecl()) return;
+                fNodes.addElement(node);
+                fDecls.addElement(node->getElementDecl());
+                node->setElementDecl(nullptr);
+            });
+        }
+    }
+    ~DetachedLeafDecls() {
+        for (XMLSize_t index = 0; index < fNodes.size(); ++index)
+            fNodes.elementAt(index)->setElementDecl(fDecls.elementAt(index));
+    }
+
+private:
+    ValueVectorOf<ContentSpecNode*> fNodes;
+    ValueVectorOf<XMLElementDecl*> fDecls;
+};
+
+// After loading, each named leaf points again to the grammar's declaration
+// of that name.
+void relinkLeafDecls(NameIdPool<DTDElementDecl>& pool, MemoryManager* const manager) {
+    for (XMLSize_t id = 1; id <= pool.getIdCount(); ++id) {
+        forEachSpecNode(pool.getById(id)->getContentSpec(), manager, [&pool](ContentSpecNode* const node) {
+            const QName* const name = node->getElement();
+            if (node->getType() != ContentSpecNode::Leaf || node->getElementDecl() || !name ||
+                name->getURI() == XMLElementDecl::fgPCDataElemId)
+                return;
+            node->setElementDecl(pool.getByKey(name->getRawName()));
+        });
+    }
+}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Predefined entities
@@ -215,6 +278,7 @@ TAVRIN_IMPLEMENT_SERIALIZABLE(DTDGrammar)
 void DTDGrammar::serialize(XSerializeEngine& serEng) {
     Grammar::serialize(serEng);
     if (serEng.isStoring()) {
+        DetachedLeafDecls detached(*fElemDeclPool, fMemoryManager);
         XTemplateSerializer::storeObject(fElemDeclPool, serEng);
         XTemplateSerializer::storeObject(fEntityDeclPool, serEng);
         XTemplateSerializer::storeObject(fNotationDeclPool, serEng);
@@ -242,6 +306,7 @@ void DTDGrammar::serialize(XSerializeEngine& serEng) {
         fNotationDeclPool = new (fMemoryManager) NameIdPool<XMLNotationDecl>(109, 128, fMemoryManager);
     fGramDesc->serialize(serEng);
     serEng >> fValidated;
+    relinkLeafDecls(*fElemDeclPool, fMemoryManager);
 }
 
 }  // namespace tavrinc_3_3
