@@ -166,7 +166,10 @@ struct DFAContentModel::Builder {
             mm->deallocate(followList);
         }
         if (stateSets) {
-            for (XMLSize_t i = 0; i < stateCount; ++i) delete stateSets[i];
+            for (XMLSize_t i = 0; i < stateCount; ++i) {
+                delete stateSets[i].dense;
+                if (stateSets[i].positions) mm->deallocate(stateSets[i].positions);
+            }
             mm->deallocate(stateSets);
         }
         delete scratch;
@@ -240,7 +243,39 @@ struct DFAContentModel::Builder {
     XMLSize_t* mapIndex = nullptr;
 
     // Subset construction.
-    PositionSet** stateSets = nullptr;
+    // A state's set: sparse sets (few positions for the set size) are kept
+    // as their ascending positions, the others as a PositionSet.
+    struct StoredSet {
+        PositionSet* dense;
+        unsigned int* positions;
+        unsigned int count;
+    };
+    StoredSet* stateSets = nullptr;
+
+    bool isSparse(const XMLSize_t count) const { return count * 32 <= posCount; }
+
+    // Stores set (which is left empty or unchanged) as a state's set.
+    StoredSet store(PositionSet& set, const XMLSize_t count) {
+        StoredSet out{nullptr, nullptr, static_cast<unsigned int>(count)};
+        if (isSparse(count)) {
+            out.positions = allocArray<unsigned int>(mm, count);
+            XMLSize_t i = 0;
+            PositionSetEnumerator it(&set);
+            while (it.hasMoreElements()) out.positions[i++] = static_cast<unsigned int>(it.nextElement());
+        } else {
+            out.dense = new (mm) PositionSet(set.getSize(), mm);
+            out.dense->swap(set);
+        }
+        return out;
+    }
+
+    static bool same(const StoredSet& stored, const PositionSet& set, const XMLSize_t count) {
+        if (stored.count != count) return false;
+        if (stored.dense) return *stored.dense == set;
+        for (unsigned int i = 0; i < stored.count; ++i)
+            if (!set.getBit(stored.positions[i])) return false;
+        return true;
+    }
     XMLSize_t stateCount = 0;
     XMLSize_t stateCap = 0;
     PositionSet* scratch = nullptr;
@@ -551,7 +586,7 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
     // 7. Subset construction. States are found by hashing their sets.
     const XMLSize_t initialCap = XMLSize_t(posCount) * 4;
     b.stateCap = initialCap;
-    b.stateSets = allocArray<PositionSet*>(mm, initialCap);
+    b.stateSets = allocArray<Builder::StoredSet>(mm, initialCap);
     fTransTable = allocArray<unsigned int*>(mm, initialCap);
     fFinalStateFlags = allocArray<bool>(mm, initialCap);
     b.chainNext = allocArray<unsigned int>(mm, initialCap);
@@ -564,7 +599,8 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
     b.bitNext = allocArray<unsigned int>(mm, posCount);
     b.touched = allocArray<unsigned int>(mm, fElemMapSize);
 
-    auto addState = [&](PositionSet* const set, const uint64_t hash) -> unsigned int {
+    // Adds a state for set (a sparse set is copied, a dense one taken over).
+    auto addState = [&](PositionSet& set, const XMLSize_t count, const uint64_t hash) -> unsigned int {
         if (b.stateCount == b.stateCap) {
             const XMLSize_t newCap = b.stateCap + b.stateCap / 2;
             if (newCap >= kNone) throw OutOfMemoryException();
@@ -576,11 +612,18 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
             b.stateCap = newCap;
         }
         unsigned int* const row = allocArray<unsigned int>(mm, fElemMapSize);
+        Builder::StoredSet stored;
+        try {
+            stored = b.store(set, count);
+        } catch (...) {
+            mm->deallocate(row);
+            throw;
+        }
         for (XMLSize_t e = 0; e < fElemMapSize; ++e) row[e] = kNone;
         const unsigned int index = static_cast<unsigned int>(b.stateCount);
         fTransTable[index] = row;
         fFinalStateFlags[index] = false;
-        b.stateSets[index] = set;
+        b.stateSets[index] = stored;
         ++b.stateCount;
         fTransTableSize = static_cast<unsigned int>(b.stateCount);
         const XMLSize_t bucket = bucketOf(hash, b.modulus);
@@ -590,22 +633,28 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
         return index;
     };
 
-    addState(b.initial, b.initial->mixedHash());
+    addState(*b.initial, b.initial->countBits(), b.initial->mixedHash());
+    delete b.initial;
     b.initial = nullptr;
 
     for (XMLSize_t cur = 0; cur < b.stateCount; ++cur) {
-        const PositionSet* const set = b.stateSets[cur];
-        fFinalStateFlags[cur] = set->getBit(eocPos);
+        const Builder::StoredSet& set = b.stateSets[cur];
 
         // Group the state's positions by their entry.
         XMLSize_t touchedCount = 0;
-        PositionSetEnumerator it(set);
-        while (it.hasMoreElements()) {
-            const unsigned int pos = static_cast<unsigned int>(it.nextElement());
+        auto group = [&](const unsigned int pos) {
             const unsigned int e = b.posEntry[pos];
             if (b.entryHead[e] == kNone) b.touched[touchedCount++] = e;
             b.bitNext[pos] = b.entryHead[e];
             b.entryHead[e] = pos;
+        };
+        if (set.dense) {
+            fFinalStateFlags[cur] = set.dense->getBit(eocPos);
+            PositionSetEnumerator it(set.dense);
+            while (it.hasMoreElements()) group(static_cast<unsigned int>(it.nextElement()));
+        } else {
+            fFinalStateFlags[cur] = set.count && set.positions[set.count - 1] == eocPos;
+            for (unsigned int i = 0; i < set.count; ++i) group(set.positions[i]);
         }
         std::sort(b.touched, b.touched + touchedCount);
 
@@ -615,26 +664,18 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
             next.zeroBits();
             for (unsigned int pos = b.entryHead[e]; pos != kNone; pos = b.bitNext[pos]) next |= *b.followList[pos];
             b.entryHead[e] = kNone;
-            if (next.isEmpty()) continue;
+            const XMLSize_t count = next.countBits();
+            if (count == 0) continue;
 
             const uint64_t hash = next.mixedHash();
             unsigned int target = kNone;
             for (unsigned int s = b.buckets[bucketOf(hash, b.modulus)]; s != kNone; s = b.chainNext[s]) {
-                if (b.stateHashes[s] == hash && *b.stateSets[s] == next) {
+                if (b.stateHashes[s] == hash && Builder::same(b.stateSets[s], next, count)) {
                     target = s;
                     break;
                 }
             }
-            if (target == kNone) {
-                PositionSet* const fresh = new (mm) PositionSet(posCount, mm);
-                fresh->swap(next);
-                try {
-                    target = addState(fresh, hash);
-                } catch (...) {
-                    delete fresh;
-                    throw;
-                }
-            }
+            if (target == kNone) target = addState(next, count, hash);
             fTransTable[cur][e] = target;
         }
     }
