@@ -549,6 +549,24 @@ TEST_F(SAX2XMLReaderImplTest, EntityResolversReplaceEachOther) {
     EXPECT_EQ(fresh.resolveEntity(&id), nullptr);
 }
 
+TEST_F(SAX2XMLReaderImplTest, ClearingTheOtherResolverKeepsGrammarLoadsResolved) {
+    // A grammar loaded by system id is resolved through the installed
+    // resolver, also after the other one has been cleared.
+    MemResolver xmlResolver("<!ELEMENT a EMPTY>");
+    reader->setXMLEntityResolver(&xmlResolver);
+    reader->setEntityResolver(nullptr);
+    reader->loadGrammar(u"no-such-dir/never-opened.dtd", Grammar::DTDGrammarType);
+    EXPECT_EQ(xmlResolver.calls, 1);
+    EXPECT_TRUE(rec.errors.empty()) << rec.errors[0];
+
+    MemResolver saxResolver("<!ELEMENT a EMPTY>");
+    reader->setEntityResolver(&saxResolver);
+    reader->setXMLEntityResolver(nullptr);
+    reader->loadGrammar("no-such-dir/never-opened.dtd", Grammar::DTDGrammarType);
+    EXPECT_EQ(saxResolver.calls, 1);
+    EXPECT_TRUE(rec.errors.empty()) << rec.errors[0];
+}
+
 // ---------------------------------------------------------------------------
 // Advanced document handlers
 // ---------------------------------------------------------------------------
