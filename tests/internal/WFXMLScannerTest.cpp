@@ -1,6 +1,9 @@
 #include "internal/ScannerTestSupport.hpp"
 
 #include <tavrin/util/SecurityManager.hpp>
+#include <tavrin/validators/DTD/DTDEntityDecl.hpp>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +310,72 @@ TEST_F(WFXMLScannerTest, NullCharacterIsNotTheEnd) {
     EXPECT_EQ(f.rec.codes(), std::vector<unsigned int>{175});
     f.parse(std::string("\0<a/>", 5));
     EXPECT_TRUE(f.rec.hasFatal());
+}
+
+/// Counts the blocks it has handed out and not yet taken back.
+class CountingManager : public MemoryManager {
+public:
+    long live = 0;
+    MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
+    void* allocate(XMLSize_t size) override {
+        ++live;
+        return std::malloc(size ? size : 1);
+    }
+    void deallocate(void* p) override {
+        if (!p) return;
+        --live;
+        std::free(p);
+    }
+};
+
+TEST_F(WFXMLScannerTest, KeptEntitiesAreFreedForTheNextParse) {
+    CountingManager manager;
+    {
+        Recorder rec;
+        XMLStringPool pool(109, &manager);
+        WFXMLScanner scanner(&rec, nullptr, nullptr, &rec, nullptr, nullptr, &manager);
+        scanner.setURIStringPool(&pool);
+        const std::string doc = "<a>text</a>";
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "mem", false, &manager);
+
+        // An entity whose end was signalled is kept by the reader manager
+        // until the next parse starts.
+        auto endOneEntity = [&]() {
+            ReaderMgr* const mgr = scanner.getReaderMgr();
+            static const XMLCh base[] = u"base";
+            static const XMLCh text[] = u"replacement";
+            mgr->pushReader(mgr->createIntEntReader(u"doc", XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                                                    base, 4, false),
+                            nullptr);
+            DTDEntityDecl* const entity = new (&manager) DTDEntityDecl(u"ent", false, &manager);
+            ASSERT_TRUE(mgr->pushReaderAdoptEntity(
+                mgr->createIntEntReader(u"ent", XMLReader::OutsideLiteral, XMLReader::GeneralEntity, text, 11, false),
+                entity, true));
+            mgr->setThrowEOE(true);
+            bool signalled = false;
+            try {
+                while (mgr->getNextChar()) {
+                }
+            } catch (const EndOfEntityException& e) {
+                signalled = &e.getEntity() == entity;
+            }
+            EXPECT_TRUE(signalled);
+            mgr->reset();
+        };
+
+        scanner.scanDocument(src);
+        endOneEntity();
+        scanner.scanDocument(src);
+        const long afterFirst = manager.live;
+        for (int i = 0; i < 50; ++i) {
+            endOneEntity();
+            scanner.scanDocument(src);
+        }
+        EXPECT_EQ(manager.live, afterFirst);
+        EXPECT_TRUE(rec.errors.empty());
+        EXPECT_TRUE(contains(rec.events, "chars:text"));
+    }
+    EXPECT_EQ(manager.live, 0);
 }
 
 }  // namespace

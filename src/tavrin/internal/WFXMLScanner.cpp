@@ -131,7 +131,7 @@ void WFXMLScanner::scanReset(const InputSource& src) {
     fElementIndex = 0;
     for (unsigned int i = 0; i < kDeclCacheSize; ++i) fDeclCache[i] = nullptr;
 
-    fReaderMgr.reset();
+    resetReaderMgrForParse();
     fXMLVersion = XMLReader::Version1_0;
     fReaderMgr.setXMLVersion(XMLReader::Version1_0);
 
