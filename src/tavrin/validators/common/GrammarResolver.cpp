@@ -136,7 +136,12 @@ void GrammarResolver::resetCachedGrammar() {
     fGrammarFromPool->removeAll();
 }
 
-DatatypeValidator* GrammarResolver::getDatatypeValidator(const XMLCh* const, const XMLCh* const) { return nullptr; }
+// The built-in factory and the schema grammars' registries join the library
+// with the datatype validators; until then there is no validator to find.
+DatatypeValidator* GrammarResolver::getDatatypeValidator(const XMLCh* const, const XMLCh* const) {
+    if (!fDataTypeReg) return nullptr;
+    return nullptr;
+}
 
 RefHashTableOfEnumerator<Grammar, StringHasher> GrammarResolver::getGrammarEnumerator() const {
     return RefHashTableOfEnumerator<Grammar, StringHasher>(fGrammarBucket, false, fMemoryManager);
