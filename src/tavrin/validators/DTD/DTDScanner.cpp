@@ -714,7 +714,7 @@ ContentSpecNode* DTDScanner::scanChildName(XMLBuffer& bufToUse, const bool check
         return nullptr;
     }
     DTDElementDecl* const decl = findOrAddElement(bufToUse.getRawBuffer(), XMLElementDecl::InContentModel);
-    ContentSpecNode* node = makeLeaf(decl);
+    SpecJanitor node(makeLeaf(decl));
 
     const bool sawSpace = checkForPERef(false, true);
     const XMLCh nextCh = fReaderMgr->peekNextChar();
@@ -727,11 +727,13 @@ ContentSpecNode* DTDScanner::scanChildName(XMLBuffer& bufToUse, const bool check
         repType = ContentSpecNode::OneOrMore;
     if (repType != ContentSpecNode::UnknownType) {
         fReaderMgr->getNextChar();
-        node = new (fGrammarPoolMemoryManager)
-            ContentSpecNode(repType, node, nullptr, true, true, fGrammarPoolMemoryManager);
+        ContentSpecNode* const wrapped = new (fGrammarPoolMemoryManager)
+            ContentSpecNode(repType, node.get(), nullptr, true, true, fGrammarPoolMemoryManager);
+        node.release();
+        node.reset(wrapped);
         if (checkSpace && sawSpace) fScanner->emitError(XMLErrs::UnexpectedWhitespace);
     }
-    return node;
+    return node.release();
 }
 
 // Reads a children group after its "(". Sibling operands are linked in a
@@ -789,20 +791,21 @@ ContentSpecNode* DTDScanner::scanChildren(const DTDElementDecl& elemDecl, XMLBuf
                 }
                 checkForPERef(false, true);
 
-                ContentSpecNode* operand = nullptr;
+                SpecJanitor operand;
                 if (fReaderMgr->skippedChar(u'(')) {
                     const XMLSize_t subReader = fReaderMgr->getCurrentReaderNum();
-                    operand = scanChildren(elemDecl, bufToUse, depth);
-                    if (!operand) return nullptr;
+                    operand.reset(scanChildren(elemDecl, bufToUse, depth));
+                    if (!operand.get()) return nullptr;
                     if (isValidating() && subReader != fReaderMgr->getCurrentReaderNum())
                         validator()->emitError(XMLValid::PartialMarkupParameterEntityReplacementText);
                 } else {
-                    operand = scanChildName(bufToUse, false);
-                    if (!operand) return nullptr;
+                    operand.reset(scanChildName(bufToUse, false));
+                    if (!operand.get()) return nullptr;
                 }
 
                 ContentSpecNode* const next = new (fGrammarPoolMemoryManager)
-                    ContentSpecNode(type, operand, nullptr, true, true, fGrammarPoolMemoryManager);
+                    ContentSpecNode(type, operand.get(), nullptr, true, true, fGrammarPoolMemoryManager);
+                operand.release();
                 last->setSecond(next);
                 lastParent = last;
                 last = next;
