@@ -744,3 +744,80 @@ TEST_F(SAX2XMLReaderImplTest, FactoryMakesReaders) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// DTD events from documents. The well-formedness scanner skips the DOCTYPE,
+// so these run once the default scanner reads DTDs.
+// ---------------------------------------------------------------------------
+namespace {
+
+class DTDDocumentTest : public SAX2XMLReaderImplTest {
+protected:
+    void SetUp() override {
+        SAX2XMLReaderImplTest::SetUp();
+        reader->setDeclarationHandler(&rec);
+        reader->setDTDHandler(&rec);
+    }
+    bool readsDTDs() const { return !XMLString::equals(reader->getScanner()->getName(), XMLUni::fgWFXMLScanner); }
+    bool has(const std::string& event) const {
+        return std::find(rec.events.begin(), rec.events.end(), event) != rec.events.end();
+    }
+    long indexOf(const std::string& event) const {
+        auto it = std::find(rec.events.begin(), rec.events.end(), event);
+        return it == rec.events.end() ? -1 : static_cast<long>(it - rec.events.begin());
+    }
+};
+
+TEST_F(DTDDocumentTest, DoctypeWithoutSubsetsGivesNoDTDEvents) {
+    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
+    parse("<!DOCTYPE a><a/>");
+    EXPECT_EQ(std::count_if(rec.events.begin(), rec.events.end(),
+                            [](const std::string& e) { return e.rfind("startDTD", 0) == 0 || e == "endDTD"; }),
+              0);
+}
+
+TEST_F(DTDDocumentTest, InternalSubsetDeclarations) {
+    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
+    parse("<!DOCTYPE a [\n"
+          "<!ELEMENT a (#PCDATA)>\n"
+          "<!ATTLIST a x (a|b) 'a' y CDATA #IMPLIED>\n"
+          "<!ENTITY % pe 'text'>\n"
+          "<!ENTITY ge 'value'>\n"
+          "<!NOTATION n SYSTEM 'viewer'>\n"
+          "<!--in dtd-->\n"
+          "]><a>&ge;</a>");
+    EXPECT_TRUE(rec.errors.empty()) << rec.errors[0];
+    EXPECT_EQ(indexOf("startDTD:a|(null)|(null)"), 2);
+    EXPECT_TRUE(has("elementDecl:a|(#PCDATA)"));
+    EXPECT_TRUE(has("attributeDecl:a|x|(a|b)|null|a"));
+    EXPECT_TRUE(has("attributeDecl:a|y|CDATA|#IMPLIED|(null)"));
+    EXPECT_TRUE(has("internalEntity:%pe|text"));
+    EXPECT_TRUE(has("internalEntity:ge|value"));
+    EXPECT_TRUE(has("notation:n|(null)|viewer"));
+    EXPECT_TRUE(has("comment:in dtd"));
+    EXPECT_LT(indexOf("comment:in dtd"), indexOf("endDTD"));
+    EXPECT_LT(indexOf("endDTD"), indexOf("start:{}a(a)"));
+    EXPECT_LT(indexOf("startEntity:ge"), indexOf("chars:value"));
+    EXPECT_LT(indexOf("chars:value"), indexOf("endEntity:ge"));
+}
+
+TEST_F(DTDDocumentTest, ExternalSubsetIsBracketedAsAnEntity) {
+    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
+    MemResolver resolver("<!ELEMENT a EMPTY>");
+    reader->setEntityResolver(&resolver);
+    parse("<!DOCTYPE a SYSTEM 'ext.dtd' [<!ATTLIST a z CDATA #FIXED 'f'>]><a/>");
+    EXPECT_EQ(resolver.calls, 1);
+    const long start = indexOf("startDTD:a|(null)|ext.dtd");
+    const long entityStart = indexOf("startEntity:[dtd]");
+    const long entityEnd = indexOf("endEntity:[dtd]");
+    const long end = indexOf("endDTD");
+    EXPECT_GE(start, 0);
+    EXPECT_LT(start, entityStart);
+    EXPECT_LT(entityStart, indexOf("elementDecl:a|EMPTY"));
+    EXPECT_LT(indexOf("elementDecl:a|EMPTY"), entityEnd);
+    EXPECT_EQ(end, entityEnd + 1);
+    EXPECT_TRUE(has("attributeDecl:a|z|CDATA|#FIXED|f"));
+    EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "endDTD"), 1);
+}
+
+}  // namespace
