@@ -328,3 +328,24 @@ TEST_F(SchemaRegexTest, CategoriesAndBlocks) {
             << "pattern '" << narrow(c.pattern) << "' value '" << narrow(c.value) << "'";
     }
 }
+
+// Patterns whose deterministic form would be too large are matched by
+// simulating the automaton; both ways give the same answers.
+TEST_F(SchemaRegexTest, LargeDeterministicFormFallsBackToSimulation) {
+    RegularExpression big(u"(a|b)*a(a|b){12}", u"X");
+    RegularExpression small(u"(a|b)*a(a|b){3}", u"X");
+    RegularExpression folded(u"(a|b)*a(a|b){3}", u"Xi");  // case folding: always simulated
+    const char16_t* values[] = {u"", u"a", u"abbb", u"babbb", u"bbbb", u"aaaaaaaaaaaaa", u"baaaaaaaaaaaab",
+                                u"bbbbbbbbbbbbbbbbab", u"abababababababab", u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbba"};
+    for (const char16_t* v : values) {
+        const std::u16string s(v);
+        const bool expectBig = s.size() >= 13 && s[s.size() - 13] == u'a';
+        const bool expectSmall = s.size() >= 4 && s[s.size() - 4] == u'a';
+        EXPECT_EQ(big.matches(v), expectBig) << narrow(v);
+        EXPECT_EQ(small.matches(v), expectSmall) << narrow(v);
+        EXPECT_EQ(folded.matches(v), expectSmall) << narrow(v);
+    }
+    std::u16string upper = u"ABBB";
+    EXPECT_TRUE(folded.matches(upper.c_str()));
+    EXPECT_FALSE(small.matches(upper.c_str()));
+}

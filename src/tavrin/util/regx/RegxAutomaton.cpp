@@ -6,15 +6,50 @@
 #include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/XMLString.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <initializer_list>
+#include <vector>
 
 namespace tavrinc_3_3 {
 
+namespace {
+// Standard-container allocator drawing on a MemoryManager.
+template <class T> struct ManagedAllocator {
+    typedef T value_type;
+    MemoryManager* fManager;
+    explicit ManagedAllocator(MemoryManager* manager) : fManager(manager) {}
+    template <class U> ManagedAllocator(const ManagedAllocator<U>& other) : fManager(other.fManager) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(fManager->allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) { fManager->deallocate(p); }
+    template <class U> bool operator==(const ManagedAllocator<U>& o) const { return fManager == o.fManager; }
+    template <class U> bool operator!=(const ManagedAllocator<U>& o) const { return fManager != o.fManager; }
+};
+typedef std::vector<XMLInt32, ManagedAllocator<XMLInt32>> IntVec;
+typedef std::map<IntVec, XMLInt32, std::less<IntVec>, ManagedAllocator<std::pair<const IntVec, XMLInt32>>> SetIndex;
+typedef std::vector<IntVec, ManagedAllocator<IntVec>> SetList;
+}  // namespace
+
 RegxAutomaton::RegxAutomaton(const unsigned int options, MemoryManager* const manager)
-    : fStates(nullptr), fCount(0), fCapacity(0), fStart(-1), fOptions(options), fMemoryManager(manager) {}
+    : fStates(nullptr),
+      fCount(0),
+      fCapacity(0),
+      fStart(-1),
+      fOptions(options),
+      fMemoryManager(manager),
+      fDfaStates(0),
+      fClassCount(0),
+      fBounds(nullptr),
+      fTrans(nullptr),
+      fAccepting(nullptr),
+      fLowClass() {}
 
 RegxAutomaton::~RegxAutomaton() {
     if (fStates) fMemoryManager->deallocate(fStates);
+    if (fBounds) fMemoryManager->deallocate(fBounds);
+    if (fTrans) fMemoryManager->deallocate(fTrans);
+    if (fAccepting) fMemoryManager->deallocate(fAccepting);
 }
 
 RegxAutomaton* RegxAutomaton::build(const Token* const tree, const unsigned int options, MemoryManager* const manager) {
@@ -27,6 +62,7 @@ RegxAutomaton* RegxAutomaton::build(const Token* const tree, const unsigned int 
             return nullptr;
         }
         a->fStart = start;
+        a->buildDeterministic();
     } catch (...) {
         delete a;
         throw;
@@ -184,7 +220,157 @@ bool RegxAutomaton::step(const State& s, const XMLInt32 ch, const bool unpaired)
     }
 }
 
+void RegxAutomaton::buildDeterministic() {
+    if (fOptions & RegularExpression::IGNORE_CASE) return;  // characters compare through case folding
+    if (fCount > MAX_DFA_STATES * 8) return;
+    ManagedAllocator<XMLInt32> alloc(fMemoryManager);
+
+    // Character classes: the code points between consecutive bounds behave
+    // the same in every state.
+    IntVec bounds(alloc);
+    bounds.push_back(0);
+    for (XMLSize_t i = 0; i < fCount; ++i) {
+        const State& st = fStates[i];
+        if (st.kind == K_CHAR) {
+            bounds.push_back(st.ch);
+            bounds.push_back(st.ch + 1);
+        } else if (st.kind == K_RANGE) {
+            const XMLInt32* r = st.range->getRanges();
+            for (XMLSize_t k = 0; k + 1 < st.range->getRangeCount(); k += 2) {
+                bounds.push_back(r[k]);
+                bounds.push_back(r[k + 1] + 1);
+            }
+        } else if (st.kind == K_DOT) {
+            for (XMLInt32 b : {0x0A, 0x0B, 0x0D, 0x0E, 0x2028, 0x202A, 0xD800, 0xE000}) bounds.push_back(b);
+        }
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    while (!bounds.empty() && bounds.back() > Token::UTF16_MAX) bounds.pop_back();
+    const XMLSize_t classes = bounds.size();
+    if (classes == 0 || classes > MAX_DFA_CELLS) return;
+
+    // Subset construction over the states that read or accept.
+    // The construction gives up (and matching simulates the automaton
+    // instead) when it would take too long.
+    XMLSize_t budget = MAX_DFA_WORK;
+    IntVec stamp(fCount, -1, alloc);
+    IntVec stack(alloc);
+    XMLInt32 gen = 0;
+    auto closure = [&](const IntVec& seeds) {
+        ++gen;
+        IntVec set(alloc);
+        stack.clear();
+        for (XMLInt32 seed : seeds) stack.push_back(seed);
+        while (!stack.empty()) {
+            if (budget == 0) return set;
+            --budget;
+            const XMLInt32 x = stack.back();
+            stack.pop_back();
+            if (x < 0 || stamp[XMLSize_t(x)] == gen) continue;
+            stamp[XMLSize_t(x)] = gen;
+            const State& st = fStates[x];
+            if (st.kind == K_SPLIT) {
+                stack.push_back(st.out2);
+                stack.push_back(st.out1);
+            } else if (st.kind != K_FAIL) {
+                set.push_back(x);
+            }
+        }
+        std::sort(set.begin(), set.end());
+        return set;
+    };
+
+    SetList sets{ManagedAllocator<IntVec>(fMemoryManager)};
+    SetIndex index{std::less<IntVec>(), ManagedAllocator<std::pair<const IntVec, XMLInt32>>(fMemoryManager)};
+    IntVec trans(alloc);
+    IntVec seeds(alloc);
+    seeds.push_back(fStart);
+    sets.push_back(closure(seeds));
+    index.emplace(sets.back(), 0);
+    for (XMLSize_t d = 0; d < sets.size(); ++d) {
+        for (XMLSize_t k = 0; k < classes; ++k) {
+            const XMLInt32 rep = bounds[k];
+            const bool unpaired = rep >= 0xD800 && rep <= 0xDFFF;
+            seeds.clear();
+            for (XMLInt32 x : sets[d]) {
+                const State& st = fStates[x];
+                if (st.kind != K_ACCEPT && step(st, rep, unpaired)) seeds.push_back(st.out1);
+            }
+            XMLInt32 target = -1;
+            if (!seeds.empty()) {
+                IntVec next = closure(seeds);
+                if (budget < next.size() + sets[d].size()) return;
+                budget -= next.size() + sets[d].size();
+                if (!next.empty()) {
+                    auto found = index.find(next);
+                    if (found != index.end()) {
+                        target = found->second;
+                    } else {
+                        if (sets.size() >= MAX_DFA_STATES) return;
+                        target = XMLInt32(sets.size());
+                        index.emplace(next, target);
+                        sets.push_back(next);
+                    }
+                }
+            }
+            trans.push_back(target);
+            if (trans.size() > MAX_DFA_CELLS) return;
+        }
+    }
+
+    const XMLSize_t states = sets.size();
+    fBounds = static_cast<XMLInt32*>(fMemoryManager->allocate(classes * sizeof(XMLInt32)));
+    fTrans = static_cast<XMLInt32*>(fMemoryManager->allocate(trans.size() * sizeof(XMLInt32)));
+    fAccepting = static_cast<bool*>(fMemoryManager->allocate(states * sizeof(bool)));
+    std::copy(bounds.begin(), bounds.end(), fBounds);
+    // Entries hold the start of the target's row, so a step is one read.
+    for (XMLSize_t i = 0; i < trans.size(); ++i) fTrans[i] = trans[i] < 0 ? -1 : XMLInt32(XMLSize_t(trans[i]) * classes);
+    for (XMLSize_t d = 0; d < states; ++d) {
+        fAccepting[d] = false;
+        for (XMLInt32 x : sets[d]) {
+            if (fStates[x].kind == K_ACCEPT) fAccepting[d] = true;
+        }
+    }
+    fClassCount = classes;
+    fDfaStates = states;
+    for (XMLInt32 c = 0; c < 256; ++c) {
+        fLowClass[c] = XMLInt32(std::upper_bound(bounds.begin(), bounds.end(), c) - bounds.begin()) - 1;
+    }
+}
+
+XMLInt32 RegxAutomaton::classOf(const XMLInt32 ch) const {
+    if (ch < 256) return fLowClass[ch];
+    return XMLInt32(std::upper_bound(fBounds, fBounds + fClassCount, ch) - fBounds) - 1;
+}
+
+bool RegxAutomaton::matchesDeterministic(const XMLCh* const text, const XMLSize_t start, const XMLSize_t end) const {
+    const XMLInt32* const trans = fTrans;
+    const XMLInt32* const low = fLowClass;
+    const XMLSize_t classes = fClassCount;
+    XMLSize_t row = 0;
+    XMLSize_t pos = start;
+    while (pos < end) {
+        XMLInt32 ch = text[pos++];
+        XMLInt32 k;
+        if (ch < 256) {
+            k = low[ch];
+        } else {
+            if (RegxUtil::isHighSurrogate(ch) && pos < end && RegxUtil::isLowSurrogate(text[pos])) {
+                ch = RegxUtil::composeFromSurrogate(XMLCh(ch), text[pos]);
+                ++pos;
+            }
+            k = classOf(ch);
+        }
+        const XMLInt32 next = trans[row + XMLSize_t(k)];
+        if (next < 0) return false;
+        row = XMLSize_t(next);
+    }
+    return fAccepting[row / classes];
+}
+
 bool RegxAutomaton::matches(const XMLCh* const text, const XMLSize_t start, const XMLSize_t end) const {
+    if (fDfaStates) return matchesDeterministic(text, start, end);
     const XMLSize_t n = fCount;
     // One block: two state lists, the visit stamps and the closure stack
     // (a state is pushed at most once per edge into it: 2n + 1 entries).

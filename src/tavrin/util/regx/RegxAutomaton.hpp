@@ -15,6 +15,12 @@ class Token;
 ///
 /// Built from a token tree without anchors, back references or capturing
 /// groups (the XML Schema syntax); build() answers null for other trees.
+///
+/// When the pattern is case-sensitive and its deterministic form stays
+/// small, build() also makes that form ahead: a table from (state,
+/// character class) to state, so matching costs one class lookup and one
+/// table read per character. Nothing is built lazily, so one automaton may
+/// be used by several threads at once.
 class RegxAutomaton : public XMemory {
 public:
     static RegxAutomaton* build(const Token* const tree, const unsigned int options, MemoryManager* const manager);
@@ -22,6 +28,13 @@ public:
 
     bool matches(const XMLCh* const text, const XMLSize_t start, const XMLSize_t end) const;
     XMLSize_t getStateCount() const { return fCount; }
+    /// Number of states of the deterministic form, 0 when there is none.
+    XMLSize_t getDeterministicStateCount() const { return fDfaStates; }
+
+    /// Limits of the deterministic form.
+    static constexpr XMLSize_t MAX_DFA_STATES = 2048;
+    static constexpr XMLSize_t MAX_DFA_CELLS = XMLSize_t(1) << 20;
+    static constexpr XMLSize_t MAX_DFA_WORK = XMLSize_t(1) << 19;
 
 private:
     enum Kind { K_CHAR, K_RANGE, K_DOT, K_SPLIT, K_FAIL, K_ACCEPT };
@@ -41,6 +54,9 @@ private:
                  const XMLInt32 out2);
     bool compile(const Token* const tok, const XMLInt32 next, XMLInt32& start);
     bool step(const State& s, const XMLInt32 ch, const bool unpaired) const;
+    void buildDeterministic();
+    bool matchesDeterministic(const XMLCh* const text, const XMLSize_t start, const XMLSize_t end) const;
+    XMLInt32 classOf(const XMLInt32 ch) const;
 
     State* fStates;
     XMLSize_t fCount;
@@ -48,6 +64,17 @@ private:
     XMLInt32 fStart;
     unsigned int fOptions;
     MemoryManager* fMemoryManager;
+
+    // Deterministic form: fBounds[i] starts character class i; fLowClass
+    // gives the class of the code points below 256; fTrans[d * fClassCount
+    // + k] is the start of the next state's row (-1: no match possible);
+    // fAccepting[d].
+    XMLSize_t fDfaStates;
+    XMLSize_t fClassCount;
+    XMLInt32* fBounds;
+    XMLInt32* fTrans;
+    bool* fAccepting;
+    XMLInt32 fLowClass[256];
 };
 
 }  // namespace tavrinc_3_3
