@@ -40,16 +40,29 @@ XMLCh* valueFill(const DOMNode* n, XMLCh* out) {
 }  // namespace
 
 DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name)
-    : fNode(this, ownerDoc), fParent(this, ownerDoc), fName(nullptr), fSchemaType(nullptr) {
+    : fNode(this, ownerDoc), fParent(this, ownerDoc), fName(nullptr), fSchemaType(nullptr),
+      fPendingValue(nullptr) {
     fName = static_cast<DOMDocumentImpl*>(ownerDoc)->getPooledString(name);
     fNode.isSpecified(true);
 }
 
 DOMAttrImpl::DOMAttrImpl(const DOMAttrImpl& other, bool)
     : DOMAttr(other), fNode(this, other.fNode), fParent(this, other.fParent), fName(other.fName),
-      fSchemaType(other.fSchemaType) {
-    // An attribute's value is its children, so a copy always takes them.
-    fParent.cloneChildren(&other);
+      fSchemaType(other.fSchemaType), fPendingValue(nullptr) {
+    // An attribute's value is its children, so a copy always takes them. A
+    // value not yet made a child is shared: it lives as long as the heap
+    // of the document both attributes belong to, and is never written.
+    if (other.fPendingValue)
+        fPendingValue = other.fPendingValue;
+    else
+        fParent.cloneChildren(&other);
+}
+
+void DOMAttrImpl::makeValueChild() const {
+    DOMAttrImpl* self = const_cast<DOMAttrImpl*>(this);
+    DOMNode* text = static_cast<DOMDocumentImpl*>(fParent.fOwnerDocument)->createTextNode(fPendingValue);
+    fPendingValue = nullptr;
+    self->fParent.appendChildFast(text);
 }
 
 const XMLCh* DOMAttrImpl::getNodeName() const { return fName; }
@@ -64,7 +77,7 @@ const XMLCh* DOMAttrImpl::getNamespaceURI() const { return nullptr; }
 const XMLCh* DOMAttrImpl::getPrefix() const { return nullptr; }
 const XMLCh* DOMAttrImpl::getLocalName() const { return nullptr; }
 void DOMAttrImpl::setPrefix(const XMLCh* p) { fNode.setPrefix(p); }
-bool DOMAttrImpl::isEqualNode(const DOMNode* arg) const { return fParent.isEqualNode(arg); }
+bool DOMAttrImpl::isEqualNode(const DOMNode* arg) const { return getParentPart()->isEqualNode(arg); }
 const XMLCh* DOMAttrImpl::getBaseURI() const {
     DOMElement* owner = getOwnerElement();
     return owner ? owner->getBaseURI() : fNode.getBaseURI();
@@ -76,6 +89,7 @@ const DOMTypeInfo* DOMAttrImpl::getSchemaTypeInfo() const {
 }
 
 const XMLCh* DOMAttrImpl::getValue() const {
+    if (fPendingValue) return fPendingValue;
     DOMNode* first = fParent.fFirstChild;
     if (!first) return kEmpty;
     if (!first->getNextSibling() && first->getNodeType() == TEXT_NODE) return first->getNodeValue();
@@ -93,19 +107,34 @@ void DOMAttrImpl::setValue(const XMLCh* value) {
     if (fNode.isReadOnly()) throwDOMException(DOMException::NO_MODIFICATION_ALLOWED_ERR);
     const bool wasId = fNode.isIdAttr();
     if (wasId) removeAttrFromIDNodeMap();
-    DOMDocumentImpl* doc = DOMNodeImpl::docOf(this);
+    DOMDocumentImpl* doc = static_cast<DOMDocumentImpl*>(fParent.fOwnerDocument);
+    // Copied first: the value may be the data of a child that goes below.
+    const XMLCh* copy = doc->cloneString(value);
+    if (fPendingValue) {
+        // The text child it stands for is removed.
+        fPendingValue = nullptr;
+        doc->changed();
+    }
     while (DOMNode* c = fParent.fFirstChild) {
         fParent.removeChild(c);
         c->release();
     }
-    if (value) fParent.appendChildFast(doc->createTextNode(value));
+    fPendingValue = copy;
     fNode.isSpecified(true);
     doc->changed();
     if (wasId) addAttrToIDNodeMap();
 }
 
 void DOMAttrImpl::setValueFast(const XMLCh* value) {
-    if (value) fParent.appendChildFast(DOMNodeImpl::docOf(this)->createTextNode(value));
+    if (value) {
+        DOMDocumentImpl* doc = static_cast<DOMDocumentImpl*>(fParent.fOwnerDocument);
+        if (!fPendingValue && !fParent.fFirstChild) {
+            fPendingValue = doc->cloneString(value);
+        } else {
+            materializeValue();
+            fParent.appendChildFast(doc->createTextNode(value));
+        }
+    }
     fNode.isSpecified(true);
 }
 
@@ -156,6 +185,8 @@ DOMNode* DOMAttrImpl::rename(const XMLCh* namespaceURI, const XMLCh* name) {
     }
     DOMAttrImpl* newAttr = static_cast<DOMAttrImpl*>(doc->createAttributeNS(namespaceURI, name));
     if (owner) owner->removeAttributeNode(this);
+    newAttr->fPendingValue = fPendingValue;
+    fPendingValue = nullptr;
     while (DOMNode* c = fParent.fFirstChild) {
         fParent.unlink(c);
         newAttr->fParent.linkBefore(c, nullptr);
@@ -167,9 +198,21 @@ DOMNode* DOMAttrImpl::rename(const XMLCh* namespaceURI, const XMLCh* name) {
     return newAttr;
 }
 
-TAVRIN_DOMNODE_COMMON_DEFS(DOMAttrImpl)
+TAVRIN_DOMNODE_COMMON_PARENT_DEFS(DOMAttrImpl)
 TAVRIN_DOMNODE_NOATTRS_DEFS(DOMAttrImpl)
-TAVRIN_DOMPARENT_DEFS(DOMAttrImpl)
+// The children, with a pending value made a child first.
+DOMNodeList* DOMAttrImpl::getChildNodes() const { return fParent.getChildNodes(); }
+DOMNode* DOMAttrImpl::getFirstChild() const { return getParentPart()->getFirstChild(); }
+DOMNode* DOMAttrImpl::getLastChild() const { return getParentPart()->getLastChild(); }
+DOMNode* DOMAttrImpl::insertBefore(DOMNode* n, DOMNode* r) { return getParentPart()->insertBefore(n, r); }
+DOMNode* DOMAttrImpl::replaceChild(DOMNode* n, DOMNode* o) { return getParentPart()->replaceChild(n, o); }
+DOMNode* DOMAttrImpl::removeChild(DOMNode* o) { return getParentPart()->removeChild(o); }
+DOMNode* DOMAttrImpl::appendChild(DOMNode* n) { return getParentPart()->appendChild(n); }
+bool DOMAttrImpl::hasChildNodes() const { return fPendingValue || fParent.hasChildNodes(); }
+void DOMAttrImpl::normalize() {
+    // A single text child has nothing to merge.
+    if (!fPendingValue) fParent.normalize();
+}
 TAVRIN_DOMNOTCHILD_DEFS(DOMAttrImpl)
 
 }  // namespace tavrinc_3_3

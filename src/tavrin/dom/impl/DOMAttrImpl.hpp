@@ -36,12 +36,30 @@ public:
     void setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo) { fSchemaType = typeInfo; }
     virtual DOMNode* rename(const XMLCh* namespaceURI, const XMLCh* name);
 
+    /// An attribute given a plain value keeps it as a string until its
+    /// children are first looked at; then the value becomes the one text
+    /// child it stands for. Every path to the children goes through here.
+    void materializeValue() const {
+        if (fPendingValue) makeValueChild();
+    }
+    bool hasPendingValue() const { return fPendingValue != nullptr; }
+    /// The part holding the children, with the value made a child first.
+    DOMParentNode* getParentPart() const {
+        materializeValue();
+        return const_cast<DOMParentNode*>(&fParent);
+    }
+
     DOMNodeImpl fNode;
     DOMParentNode fParent;
 
 protected:
+    void makeValueChild() const;
+
     const XMLCh* fName;
     const DOMTypeInfoImpl* fSchemaType;
+    // The value not yet held as a text child (see materializeValue); while
+    // it is set the attribute has no linked children.
+    mutable const XMLCh* fPendingValue;
 };
 
 }  // namespace tavrinc_3_3

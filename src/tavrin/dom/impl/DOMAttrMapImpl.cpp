@@ -173,6 +173,11 @@ void DOMAttrMapImpl::setNamedItemNSFast(DOMNode* arg) {
 
 void DOMAttrMapImpl::reserve(XMLSize_t n) { nodes()->reserve(n); }
 
+void DOMAttrMapImpl::insertNewAt(DOMNode* attr, XMLSize_t index) {
+    attach(attr);
+    nodes()->insertElementAt(attr, index);
+}
+
 void DOMAttrMapImpl::restoreDefault(DOMNode* removed, XMLSize_t index) {
     if (!fHasDefaults || fOwnerNode->getNodeType() != DOMNode::ELEMENT_NODE) return;
     DOMAttrMapImpl* defaults = static_cast<DOMElementImpl*>(fOwnerNode)->getDefaultAttributes();

@@ -37,6 +37,10 @@ public:
     void setNamedItemFast(DOMNode* arg);
     void setNamedItemNSFast(DOMNode* arg);
     void reserve(XMLSize_t n);
+    /// Links a new attribute of the owner's document, not owned by any
+    /// element and not named like any attribute of the map, at a position
+    /// found with findNamePoint.
+    void insertNewAt(DOMNode* attr, XMLSize_t index);
     bool hasDefaults() const { return fHasDefaults; }
     void hasDefaults(bool value) { fHasDefaults = value; }
     void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);

@@ -3,6 +3,9 @@
 #include <tavrin/dom/impl/DOMDocumentImpl.hpp>
 #include <tavrin/util/XMLString.hpp>
 
+#include <tavrin/util/MemoryManager.hpp>
+
+#include <cstdint>
 #include <cstring>
 
 namespace tavrinc_3_3 {
@@ -34,6 +37,13 @@ void DOMBuffer::ensureCapacity(XMLSize_t extraNeeded) {
 void DOMBuffer::set(const XMLCh* chars) { set(chars, chars ? XMLString::stringLen(chars) : 0); }
 
 void DOMBuffer::set(const XMLCh* chars, XMLSize_t count) {
+    if (holds(chars)) {
+        // Part of the buffer's own text, which moves down in place.
+        std::memmove(fBuffer, chars, count * sizeof(XMLCh));
+        fIndex = count;
+        fBuffer[fIndex] = 0;
+        return;
+    }
     fIndex = 0;
     fBuffer[0] = 0;
     append(chars, count);
@@ -41,16 +51,43 @@ void DOMBuffer::set(const XMLCh* chars, XMLSize_t count) {
 
 void DOMBuffer::append(const XMLCh* chars) { append(chars, chars ? XMLString::stringLen(chars) : 0); }
 
+bool DOMBuffer::holds(const XMLCh* chars) const {
+    const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(chars);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(fBuffer);
+    return p >= start && p <= start + fIndex * sizeof(XMLCh);
+}
+
 void DOMBuffer::append(const XMLCh* chars, XMLSize_t count) {
     if (!count) return;
-    ensureCapacity(count);
-    std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
+    if (holds(chars)) {
+        // The buffer's own text: copied again from where growing puts it.
+        const XMLSize_t from = static_cast<XMLSize_t>(chars - fBuffer);
+        ensureCapacity(count);
+        std::memmove(fBuffer + fIndex, fBuffer + from, count * sizeof(XMLCh));
+    } else {
+        ensureCapacity(count);
+        std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
+    }
     fIndex += count;
     fBuffer[fIndex] = 0;
 }
 
 void DOMBuffer::insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count) {
     if (!count) return;
+    if (holds(chars)) {
+        // The buffer's own text moves while room is made: insert a copy.
+        MemoryManager* manager = fDoc->getMemoryManager();
+        XMLCh* copy = static_cast<XMLCh*>(manager->allocate(count * sizeof(XMLCh)));
+        std::memcpy(copy, chars, count * sizeof(XMLCh));
+        try {
+            insert(offset, copy, count);
+        } catch (...) {
+            manager->deallocate(copy);
+            throw;
+        }
+        manager->deallocate(copy);
+        return;
+    }
     ensureCapacity(count);
     std::memmove(fBuffer + offset + count, fBuffer + offset, (fIndex - offset + 1) * sizeof(XMLCh));
     std::memcpy(fBuffer + offset, chars, count * sizeof(XMLCh));

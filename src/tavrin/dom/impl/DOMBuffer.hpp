@@ -30,6 +30,8 @@ public:
 
 private:
     void ensureCapacity(XMLSize_t extraNeeded);
+    /// Whether the characters lie in this buffer's text.
+    bool holds(const XMLCh* chars) const;
 
     XMLCh* fBuffer;
     XMLSize_t fIndex;

@@ -43,7 +43,7 @@ DOMNodeImpl* castToNodeImpl(const DOMNode* n) {
 DOMParentNode* castToParentImpl(const DOMNode* n) {
     switch (n->getNodeType()) {
     case DOMNode::ELEMENT_NODE: return &as<DOMElementImpl>(n)->fParent;
-    case DOMNode::ATTRIBUTE_NODE: return &as<DOMAttrImpl>(n)->fParent;
+    case DOMNode::ATTRIBUTE_NODE: return as<DOMAttrImpl>(n)->getParentPart();
     case DOMNode::ENTITY_REFERENCE_NODE: return &as<DOMEntityReferenceImpl>(n)->fParent;
     case DOMNode::ENTITY_NODE: return &as<DOMEntityImpl>(n)->fParent;
     case DOMNode::DOCUMENT_NODE: return &as<DOMDocumentImpl>(n)->fParent;

@@ -40,7 +40,7 @@ void DOMDocumentFragmentImpl::release() {
     doc->release(this, DOMMemoryManager::DOCUMENT_FRAGMENT_OBJECT);
 }
 
-TAVRIN_DOMNODE_COMMON_DEFS(DOMDocumentFragmentImpl)
+TAVRIN_DOMNODE_COMMON_PARENT_DEFS(DOMDocumentFragmentImpl)
 TAVRIN_DOMNODE_NONS_DEFS(DOMDocumentFragmentImpl)
 TAVRIN_DOMNODE_NOATTRS_DEFS(DOMDocumentFragmentImpl)
 TAVRIN_DOMPARENT_DEFS(DOMDocumentFragmentImpl)

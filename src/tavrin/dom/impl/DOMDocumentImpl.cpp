@@ -69,8 +69,20 @@ inline XMLSize_t ptrBucket(const void* p, XMLSize_t modulus) {
 struct DOMDocumentImpl::PoolEntry {
     PoolEntry* fNext;
     XMLSize_t fLength;
+    // Which name rules the string was checked against, and what they said.
+    unsigned short fNameChecks;
     XMLCh fString[1];
 };
+
+namespace {
+enum : unsigned short { kChecked10 = 0x1, kValid10 = 0x2, kChecked11 = 0x4, kValid11 = 0x8 };
+
+inline bool sameChars(const XMLCh* a, const XMLCh* b, XMLSize_t n) {
+    for (XMLSize_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
 
 struct DOMDocumentImpl::UserDataRecord {
     UserDataRecord* fNext;
@@ -120,6 +132,7 @@ void DOMDocumentImpl::initialize() {
     fHeapAllocSize = XMLInitializer::getInitialDOMHeapAllocSize();
     for (auto& r : fRecycleNodes) r = nullptr;
     fNameTable = nullptr;
+    fLastPooled = nullptr;
     fRecycleBuffers = nullptr;
     fRecycleBufferCount = 0;
     fRecycleBufferCapacity = 0;
@@ -249,6 +262,7 @@ void DOMDocumentImpl::deleteHeap() {
     fFreeBytesRemaining = 0;
     for (auto& r : fRecycleNodes) r = nullptr;
     fNameTable = nullptr;
+    fLastPooled = nullptr;
     fNodeListPool = nullptr;
     fRecycleBufferCount = 0;
 }
@@ -261,8 +275,7 @@ XMLCh* DOMDocumentImpl::cloneString(const XMLCh* src) {
     return copy;
 }
 
-const XMLCh* DOMDocumentImpl::getPooledNString(const XMLCh* src, XMLSize_t n) {
-    if (!src) return nullptr;
+DOMDocumentImpl::PoolEntry** DOMDocumentImpl::findPoolLink(const XMLCh* src, XMLSize_t n) {
     if (!fNameTable) {
         fNameTable = static_cast<PoolEntry**>(allocate(kNameBuckets * sizeof(PoolEntry*)));
         for (XMLSize_t i = 0; i < kNameBuckets; ++i) fNameTable[i] = nullptr;
@@ -270,28 +283,64 @@ const XMLCh* DOMDocumentImpl::getPooledNString(const XMLCh* src, XMLSize_t n) {
     PoolEntry** link = &fNameTable[XMLString::hashN(src, n, kNameBuckets)];
     while (*link) {
         PoolEntry* e = *link;
-        if (e->fLength == n && std::memcmp(e->fString, src, n * sizeof(XMLCh)) == 0) return e->fString;
+        if (e->fLength == n && sameChars(e->fString, src, n)) return link;
         link = &e->fNext;
     }
+    return link;
+}
+
+DOMDocumentImpl::PoolEntry* DOMDocumentImpl::addPoolEntry(PoolEntry** link, const XMLCh* src, XMLSize_t n) {
     PoolEntry* e = static_cast<PoolEntry*>(allocate(offsetof(PoolEntry, fString) + (n + 1) * sizeof(XMLCh)));
     e->fNext = nullptr;
     e->fLength = n;
+    e->fNameChecks = 0;
     std::memcpy(e->fString, src, n * sizeof(XMLCh));
     e->fString[n] = 0;
     *link = e;
+    return e;
+}
+
+const XMLCh* DOMDocumentImpl::getPooledNString(const XMLCh* src, XMLSize_t n) {
+    if (!src) return nullptr;
+    PoolEntry** link = findPoolLink(src, n);
+    PoolEntry* e = *link ? *link : addPoolEntry(link, src, n);
+    fLastPooled = e->fString;
     return e->fString;
 }
 
 const XMLCh* DOMDocumentImpl::getPooledString(const XMLCh* src) {
     if (!src) return nullptr;
+    // The string the pool handed out last is its own pooled copy.
+    if (src == fLastPooled) return src;
     return getPooledNString(src, XMLString::stringLen(src));
+}
+
+const XMLCh* DOMDocumentImpl::getPooledName(const XMLCh* name) {
+    if (!name || !*name) throwDOMException(DOMException::INVALID_CHARACTER_ERR);
+    const XMLSize_t n = XMLString::stringLen(name);
+    const bool xml11 = isXML11();
+    const unsigned short checked = xml11 ? kChecked11 : kChecked10;
+    const unsigned short valid = xml11 ? kValid11 : kValid10;
+    PoolEntry** link = findPoolLink(name, n);
+    PoolEntry* e = *link;
+    if (!e) {
+        // Only valid names join the pool here.
+        if (!isXMLName(name)) throwDOMException(DOMException::INVALID_CHARACTER_ERR);
+        e = addPoolEntry(link, name, n);
+        e->fNameChecks = static_cast<unsigned short>(checked | valid);
+    } else if (!(e->fNameChecks & checked)) {
+        e->fNameChecks = static_cast<unsigned short>(e->fNameChecks | checked | (isXMLName(name) ? valid : 0));
+    }
+    if (!(e->fNameChecks & valid)) throwDOMException(DOMException::INVALID_CHARACTER_ERR);
+    fLastPooled = e->fString;
+    return e->fString;
 }
 
 const XMLCh* DOMDocumentImpl::findPooledString(const XMLCh* src) const {
     if (!src || !fNameTable) return nullptr;
     const XMLSize_t n = XMLString::stringLen(src);
     for (PoolEntry* e = fNameTable[XMLString::hashN(src, n, kNameBuckets)]; e; e = e->fNext)
-        if (e->fLength == n && std::memcmp(e->fString, src, n * sizeof(XMLCh)) == 0) return e->fString;
+        if (e->fLength == n && sameChars(e->fString, src, n)) return e->fString;
     return nullptr;
 }
 
@@ -524,8 +573,8 @@ DOMRange* DOMDocumentImpl::createRange() {
 }
 
 DOMElement* DOMDocumentImpl::createElement(const XMLCh* tagName) {
-    if (!isXMLName(tagName)) throwDOMException(DOMException::INVALID_CHARACTER_ERR);
-    return new (this, ELEMENT_OBJECT) DOMElementImpl(this, tagName);
+    const XMLCh* name = getPooledName(tagName);
+    return new (this, ELEMENT_OBJECT) DOMElementImpl(this, name);
 }
 
 DOMElement* DOMDocumentImpl::createElementNoCheck(const XMLCh* tagName) {
@@ -565,8 +614,8 @@ DOMProcessingInstruction* DOMDocumentImpl::createProcessingInstruction(const XML
 }
 
 DOMAttr* DOMDocumentImpl::createAttribute(const XMLCh* name) {
-    if (!isXMLName(name)) throwDOMException(DOMException::INVALID_CHARACTER_ERR);
-    return new (this, ATTR_OBJECT) DOMAttrImpl(this, name);
+    const XMLCh* pooled = getPooledName(name);
+    return new (this, ATTR_OBJECT) DOMAttrImpl(this, pooled);
 }
 
 DOMAttr* DOMDocumentImpl::createAttributeNS(const XMLCh* namespaceURI, const XMLCh* qualifiedName) {
@@ -712,6 +761,11 @@ DOMNode* DOMDocumentImpl::importNode(const DOMNode* source, bool deep, bool clon
             static_cast<const DOMTypeInfoImpl*>(src->getSchemaTypeInfo()));
         newnode = attr;
         importChildren = true;
+        if (static_cast<const DOMAttrImpl*>(src)->hasPendingValue()) {
+            // A plain value: the copy takes it the same way.
+            static_cast<DOMAttrImpl*>(attr)->setValueFast(src->getValue());
+            importChildren = false;
+        }
         break;
     }
     case TEXT_NODE:
@@ -1038,9 +1092,13 @@ void DOMDocumentImpl::transferUserData(DOMNodeImpl* n1, DOMNodeImpl* n2) {
 }
 
 void DOMDocumentImpl::releaseDocNotifyUserData(DOMNode* object) {
-    for (DOMNode* c = object->getFirstChild(); c; c = c->getNextSibling()) releaseDocNotifyUserData(c);
+    // A value not yet made a child has no node to tell.
+    const bool pendingValue = object->getNodeType() == ATTRIBUTE_NODE &&
+                              static_cast<DOMAttrImpl*>(object)->hasPendingValue();
+    if (!pendingValue)
+        for (DOMNode* c = object->getFirstChild(); c; c = c->getNextSibling()) releaseDocNotifyUserData(c);
     if (object->getNodeType() == ELEMENT_NODE) {
-        if (DOMNamedNodeMap* attrs = object->getAttributes())
+        if (DOMAttrMapImpl* attrs = static_cast<DOMElementImpl*>(object)->getAttributeMap())
             for (XMLSize_t i = 0; i < attrs->getLength(); ++i) releaseDocNotifyUserData(attrs->item(i));
     }
     castToNodeImpl(object)->callUserDataHandlers(DOMUserDataHandler::NODE_DELETED, object, nullptr);

@@ -86,6 +86,10 @@ public:
     void releaseStorage(void* storage, NodeObjectType type);
     const XMLCh* getPooledString(const XMLCh* src);
     const XMLCh* getPooledNString(const XMLCh* src, XMLSize_t n);
+    /// The pooled copy of a node name, which must be a valid XML name under
+    /// the document's version (else INVALID_CHARACTER_ERR). A pooled name
+    /// remembers the answer, so each distinct name is checked once.
+    const XMLCh* getPooledName(const XMLCh* name);
     /// The pooled copy when one exists; never adds.
     const XMLCh* findPooledString(const XMLCh* src) const;
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
@@ -150,6 +154,10 @@ private:
 
     void initialize();
     void* allocateLarge(XMLSize_t amount);
+    /// The link holding the pool entry for the string, or the null link
+    /// at the end of its bucket where a new entry goes.
+    PoolEntry** findPoolLink(const XMLCh* src, XMLSize_t n);
+    PoolEntry* addPoolEntry(PoolEntry** link, const XMLCh* src, XMLSize_t n);
     DOMNode* insertChecked(DOMNode* newChild, DOMNode* refChild);
     void checkDocumentRules(DOMNode* newChild, const DOMNode* replacing) const;
     DOMElement* createElementWithDefaults(DOMElementImpl* elem);
@@ -163,6 +171,7 @@ private:
     void* fRecycleNodes[13];
     // Name pool, 257 buckets on the heap.
     PoolEntry** fNameTable;
+    const XMLCh* fLastPooled;  // the string the pool returned last
     // Recycled character buffers.
     DOMBuffer** fRecycleBuffers;
     XMLSize_t fRecycleBufferCount;

@@ -106,7 +106,7 @@ void DOMElementImpl::release() {
     doc->release(this, DOMMemoryManager::ELEMENT_OBJECT);
 }
 
-TAVRIN_DOMNODE_COMMON_DEFS(DOMElementImpl)
+TAVRIN_DOMNODE_COMMON_PARENT_DEFS(DOMElementImpl)
 TAVRIN_DOMPARENT_DEFS(DOMElementImpl)
 TAVRIN_DOMCHILD_DEFS(DOMElementImpl)
 
@@ -139,12 +139,17 @@ bool DOMElementImpl::hasAttributeNS(const XMLCh* namespaceURI, const XMLCh* loca
 
 void DOMElementImpl::setAttribute(const XMLCh* name, const XMLCh* value) {
     if (fNode.isReadOnly()) throwDOMException(DOMException::NO_MODIFICATION_ALLOWED_ERR);
-    DOMAttr* attr = getAttributeNode(name);
-    if (!attr) {
-        attr = getOwnerDocument()->createAttribute(name);
-        ensureAttributes()->setNamedItem(attr);
+    const int at = fAttributes ? fAttributes->findNamePoint(name) : -1;
+    if (at >= 0) {
+        static_cast<DOMAttr*>(fAttributes->item(static_cast<XMLSize_t>(at)))->setValue(value);
+        return;
     }
-    attr->setValue(value);
+    // A new attribute of this document, free and writable: it passes every
+    // check of setNamedItem and goes where the search above stopped.
+    DOMDocumentImpl* doc = static_cast<DOMDocumentImpl*>(fParent.fOwnerDocument);
+    DOMAttrImpl* attr = static_cast<DOMAttrImpl*>(doc->DOMDocumentImpl::createAttribute(name));
+    ensureAttributes()->insertNewAt(attr, static_cast<XMLSize_t>(-at - 1));
+    attr->DOMAttrImpl::setValue(value);
 }
 
 void DOMElementImpl::setAttributeNS(const XMLCh* namespaceURI, const XMLCh* qualifiedName, const XMLCh* value) {

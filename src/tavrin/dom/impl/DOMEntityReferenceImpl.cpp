@@ -69,7 +69,7 @@ void DOMEntityReferenceImpl::release() {
     doc->release(this, DOMMemoryManager::ENTITY_REFERENCE_OBJECT);
 }
 
-TAVRIN_DOMNODE_COMMON_DEFS(DOMEntityReferenceImpl)
+TAVRIN_DOMNODE_COMMON_PARENT_DEFS(DOMEntityReferenceImpl)
 TAVRIN_DOMNODE_NONS_DEFS(DOMEntityReferenceImpl)
 TAVRIN_DOMNODE_NOATTRS_DEFS(DOMEntityReferenceImpl)
 TAVRIN_DOMPARENT_DEFS(DOMEntityReferenceImpl)

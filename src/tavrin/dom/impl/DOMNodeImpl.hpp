@@ -178,6 +178,15 @@ private:
 // Forwarders to the node part that most classes share.
 #define TAVRIN_DOMNODE_COMMON_DEFS(C)                                                            \
     DOMDocument* C::getOwnerDocument() const { return fNode.getOwnerDocument(); }               \
+    TAVRIN_DOMNODE_SHARED_DEFS(C)
+
+// As above for nodes made by a document that hold children: the parent part
+// records the document, so it is found without climbing the tree.
+#define TAVRIN_DOMNODE_COMMON_PARENT_DEFS(C)                                                     \
+    DOMDocument* C::getOwnerDocument() const { return fParent.fOwnerDocument; }                 \
+    TAVRIN_DOMNODE_SHARED_DEFS(C)
+
+#define TAVRIN_DOMNODE_SHARED_DEFS(C)                                                            \
     bool C::isSupported(const XMLCh* f, const XMLCh* v) const { return fNode.isSupported(f, v); } \
     bool C::isSameNode(const DOMNode* o) const { return fNode.isSameNode(o); }                   \
     void* C::setUserData(const XMLCh* k, void* d, DOMUserDataHandler* h) {                       \

@@ -60,8 +60,13 @@ void DOMParentNode::checkInsert(DOMNode* newChild, DOMNode* refChild) const {
         if (!freeDoctype) throwDOMException(DOMException::WRONG_DOCUMENT_ERR);
     }
     if (newChild->getNodeType() == DOMNode::DOCUMENT_NODE) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
-    for (const DOMNode* a = self; a; a = castToNodeImpl(a)->getParentNode())
-        if (a == newChild) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
+    if (newChild == self) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
+    // Every ancestor has children (the path down to this node), so a node
+    // without any needs no climb.
+    if (newChild->hasChildNodes()) {
+        for (const DOMNode* a = castToNodeImpl(self)->getParentNode(); a; a = castToNodeImpl(a)->getParentNode())
+            if (a == newChild) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
+    }
     if (refChild && refChild->getParentNode() != self) throwDOMException(DOMException::NOT_FOUND_ERR);
 }
 
