@@ -654,6 +654,39 @@ TEST_F(DTDScannerTest, UnparsedAndExternalEntities) {
     EXPECT_EQ(attValue("a", "b"), "[X]");
 }
 
+
+TEST_F(DTDScannerTest, ExternalIdKinds) {
+    struct Case {
+        const char* text;
+        DTDScanner::IDTypes kind;
+        bool ok;
+        const char* pub;
+        const char* sys;
+        Codes wf;
+    } cases[] = {
+        {"SYSTEM 's'", DTDScanner::IDType_External, true, "", "s", {}},
+        {"PUBLIC 'p' 's'", DTDScanner::IDType_External, true, "p", "s", {}},
+        {"PUBLIC 'p'>", DTDScanner::IDType_External, false, "p", "", {XMLErrs::QuotedStringExpected}},
+        {"PUBLIC 'p'>", DTDScanner::IDType_Either, true, "p", "", {}},
+        {"PUBLIC 'p' 's'", DTDScanner::IDType_Either, true, "p", "s", {}},
+        {"PUBLIC 'p' 's'", DTDScanner::IDType_Public, true, "p", "", {}},
+        {"SYSTEM 's'", DTDScanner::IDType_Public, false, "", "", {XMLErrs::PublicIdExpected}},
+        {"PUBLIC>", DTDScanner::IDType_Either, false, "", "", {XMLErrs::WhitespaceExpected}},
+        {"OTHER 's'", DTDScanner::IDType_Either, false, "", "", {XMLErrs::SystemPublicIdExpected}},
+    };
+    for (const Case& c : cases) {
+        configure(false);
+        mgr().reset();
+        pushBytes(c.text, u"doc.xml", nullptr, false);
+        makeDTDScanner();
+        XMLBuffer pub, sys;
+        EXPECT_EQ(dtd->scanId(pub, sys, c.kind), c.ok) << c.text;
+        EXPECT_EQ(narrow(pub.getRawBuffer()), c.pub) << c.text;
+        EXPECT_EQ(narrow(sys.getRawBuffer()), c.sys) << c.text;
+        EXPECT_EQ(rec.wfCodes(), c.wf) << c.text;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Parameter entities
 // ---------------------------------------------------------------------------
