@@ -285,6 +285,20 @@ TEST_F(ContentModelTest, CountedLeaves) {
         EXPECT_EQ(run(dfa, three), 2);
     }
     {
+        // The same bounds with an element map large enough for compact rows.
+        ContentSpecNode* padding = leaf("x0", 3);
+        for (int i = 1; i < 70; ++i) padding = node(ContentSpecNode::Choice, leaf("x" + std::to_string(i), 3), padding);
+        std::unique_ptr<ContentSpecNode> top(
+            node(ContentSpecNode::Sequence, counted(leaf("a", 3), 2, 3), node(ContentSpecNode::ZeroOrOne, padding)));
+        DFAContentModel dfa(false, top.get());
+        EXPECT_TRUE(dfa.hasCompactRows());
+        Children two("a a", 3), three("a a a x5", 3), one("a", 3), four("a a a a", 3);
+        EXPECT_EQ(run(dfa, two), kValid);
+        EXPECT_EQ(run(dfa, three), kValid);
+        EXPECT_EQ(run(dfa, one), 1);
+        EXPECT_EQ(run(dfa, four), 3);
+    }
+    {
         // Unbounded maximum.
         std::unique_ptr<ContentSpecNode> top(counted(leaf("a", 3), 3, -1));
         DFAContentModel dfa(false, top.get());
@@ -497,6 +511,25 @@ TEST_F(ContentModelTest, DeepSequenceChain) {
     EXPECT_EQ(buf.getLen(), 2 * n + 1);  // "(" + n names + (n-1) commas + ")"
     EXPECT_EQ(copy.getMinTotalRange(), static_cast<int>(n));
     EXPECT_EQ(copy.getMaxTotalRange(), static_cast<int>(n));
+}
+
+// A sequence of 20,000 distinct names: one transition per state, kept
+// without a dense row per state.
+TEST_F(ContentModelTest, LongSequenceOfDistinctNames) {
+    const size_t n = 20000;
+    ContentSpecNode* tail = leaf("e" + std::to_string(n - 1));
+    for (size_t i = n - 1; i-- > 0;) tail = node(ContentSpecNode::Sequence, leaf("e" + std::to_string(i)), tail);
+    std::unique_ptr<ContentSpecNode> top(tail);
+    DFAContentModel dfa(true, top.get());
+    EXPECT_TRUE(dfa.hasCompactRows());
+    EXPECT_EQ(dfa.getStateCount(), n + 1);
+    Children all, swapped;
+    for (size_t i = 0; i < n; ++i) all.add("e" + std::to_string(i));
+    for (size_t i = 0; i < n; ++i) swapped.add("e" + std::to_string(i == 500 ? 501 : i == 501 ? 500 : i));
+    EXPECT_EQ(run(dfa, all), kValid);
+    EXPECT_EQ(run(dfa, swapped), 500);
+    EXPECT_EQ(dfa.nextState(0, 0), 1u);
+    EXPECT_EQ(dfa.nextState(0, 1), XMLContentModel::gInvalidTrans);
 }
 
 // A right-leaning choice of 100,000 distinct names, under a star.

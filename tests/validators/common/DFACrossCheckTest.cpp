@@ -183,14 +183,26 @@ long reference(const ReP& re, const std::string& word) {
 
 }  // namespace
 
-TEST_F(DFACrossCheckTest, RandomModelsAgreeWithReference) {
-    Gen gen(20261220);
-    for (int m = 0; m < 200; ++m) {
+namespace {
+
+void crossCheck(const unsigned seed, const bool padded) {
+    Gen gen(seed);
+    // Padding: a choice of 70 names that never occur among the children,
+    // which makes the element map large enough for compact rows.
+    std::string padding;
+    for (int i = 0; i < 70; ++i) padding += (i ? "|x" : "(x") + std::to_string(i);
+    padding += ")";
+    for (int m = 0; m < 100; ++m) {
         ReP re;
-        const std::string text = gen.particle(3, re);
+        std::string text = gen.particle(3, re);
+        if (padded) {
+            text = "(" + text + "|" + padding + ")";
+            re = alt(re, mk(Re::Sym, 'z'));
+        }
         SCOPED_TRACE(text);
         std::unique_ptr<ContentSpecNode> top = spec(text);
         DFAContentModel dfa(true, top.get());
+        ASSERT_EQ(dfa.hasCompactRows(), padded);
         EXPECT_EQ(dfa.isEmptyOk(), nullable(re));
         for (int w = 0; w < 40; ++w) {
             std::string word;
@@ -205,3 +217,13 @@ TEST_F(DFACrossCheckTest, RandomModelsAgreeWithReference) {
         }
     }
 }
+
+}  // namespace
+
+TEST_F(DFACrossCheckTest, RandomModelsAgreeWithReference) {
+    crossCheck(20261220, false);
+    crossCheck(1220, false);
+}
+
+// The same with element maps above the dense-row limit.
+TEST_F(DFACrossCheckTest, RandomModelsWithCompactRowsAgreeWithReference) { crossCheck(777, true); }

@@ -26,6 +26,10 @@ namespace tavrinc_3_3 {
 namespace {
 
 const unsigned int kNone = 0xFFFFFFFF;
+// Element maps larger than this keep only the transitions of each state:
+// a dense table of a long sequence of distinct names grows with the square
+// of its length.
+const XMLSize_t kDenseRowLimit = 64;
 // The scanner's URI pool gives the empty namespace id 1.
 const unsigned int kEmptyNamespaceId = 1;
 
@@ -185,6 +189,7 @@ struct DFAContentModel::Builder {
         if (entryHead) mm->deallocate(entryHead);
         if (bitNext) mm->deallocate(bitNext);
         if (touched) mm->deallocate(touched);
+        if (pairs) mm->deallocate(pairs);
         if (mapIndex) mm->deallocate(mapIndex);
     }
 
@@ -287,6 +292,7 @@ struct DFAContentModel::Builder {
     unsigned int* entryHead = nullptr;
     unsigned int* bitNext = nullptr;
     unsigned int* touched = nullptr;
+    unsigned int* pairs = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -299,7 +305,7 @@ DFAContentModel::DFAContentModel(const bool dtd, ContentSpecNode* const elemCont
 DFAContentModel::DFAContentModel(const bool dtd, ContentSpecNode* const elemContentSpec, const bool isMixed,
                                  MemoryManager* const manager)
     : fElemMap(nullptr), fElemMapType(nullptr), fElemMapSize(0), fEmptyOk(false), fLeafCount(0),
-      fFinalStateFlags(nullptr), fTransTable(nullptr), fTransTableSize(0), fCountingStates(nullptr), fDTD(dtd),
+      fFinalStateFlags(nullptr), fTransTable(nullptr), fTransTableSize(0), fCompactRows(false), fCountingStates(nullptr), fDTD(dtd),
       fIsMixed(isMixed), fLeafNameTypeVector(nullptr), fMemoryManager(manager), fNameIndex(nullptr),
       fNameIndexMask(0) {
     try {
@@ -314,7 +320,8 @@ DFAContentModel::~DFAContentModel() { cleanUp(); }
 
 void DFAContentModel::cleanUp() {
     if (fTransTable) {
-        for (unsigned int i = 0; i < fTransTableSize; ++i) fMemoryManager->deallocate(fTransTable[i]);
+        for (unsigned int i = 0; i < fTransTableSize; ++i)
+            if (fTransTable[i]) fMemoryManager->deallocate(fTransTable[i]);
         fMemoryManager->deallocate(fTransTable);
         fTransTable = nullptr;
     }
@@ -598,6 +605,10 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
     for (XMLSize_t e = 0; e < fElemMapSize; ++e) b.entryHead[e] = kNone;
     b.bitNext = allocArray<unsigned int>(mm, posCount);
     b.touched = allocArray<unsigned int>(mm, fElemMapSize);
+    fCompactRows = fElemMapSize > kDenseRowLimit;
+    // A compact row is written once its state is processed.
+    unsigned int* const pairs = fCompactRows ? allocArray<unsigned int>(mm, 2 * fElemMapSize) : nullptr;
+    b.pairs = pairs;
 
     // Adds a state for set (a sparse set is copied, a dense one taken over).
     auto addState = [&](PositionSet& set, const XMLSize_t count, const uint64_t hash) -> unsigned int {
@@ -611,15 +622,16 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
             growArray(mm, b.stateHashes, b.stateCount, newCap);
             b.stateCap = newCap;
         }
-        unsigned int* const row = allocArray<unsigned int>(mm, fElemMapSize);
+        unsigned int* const row = fCompactRows ? nullptr : allocArray<unsigned int>(mm, fElemMapSize);
         Builder::StoredSet stored;
         try {
             stored = b.store(set, count);
         } catch (...) {
-            mm->deallocate(row);
+            if (row) mm->deallocate(row);
             throw;
         }
-        for (XMLSize_t e = 0; e < fElemMapSize; ++e) row[e] = kNone;
+        if (row)
+            for (XMLSize_t e = 0; e < fElemMapSize; ++e) row[e] = kNone;
         const unsigned int index = static_cast<unsigned int>(b.stateCount);
         fTransTable[index] = row;
         fFinalStateFlags[index] = false;
@@ -657,6 +669,7 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
             for (unsigned int i = 0; i < set.count; ++i) group(set.positions[i]);
         }
         std::sort(b.touched, b.touched + touchedCount);
+        unsigned int pairCount = 0;
 
         for (XMLSize_t t = 0; t < touchedCount; ++t) {
             const unsigned int e = b.touched[t];
@@ -676,7 +689,19 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
                 }
             }
             if (target == kNone) target = addState(next, count, hash);
-            fTransTable[cur][e] = target;
+            if (fCompactRows) {
+                pairs[2 * pairCount] = e;
+                pairs[2 * pairCount + 1] = target;
+                ++pairCount;
+            } else {
+                fTransTable[cur][e] = target;
+            }
+        }
+        if (fCompactRows) {
+            unsigned int* const row = allocArray<unsigned int>(mm, 1 + 2 * XMLSize_t(pairCount));
+            row[0] = pairCount;
+            for (unsigned int i = 0; i < 2 * pairCount; ++i) row[1 + i] = pairs[i];
+            fTransTable[cur] = row;
         }
     }
 
@@ -686,14 +711,16 @@ void DFAContentModel::buildDFA(ContentSpecNode* const curNode) {
         fCountingStates = allocArray<RepetitionBounds*>(mm, fTransTableSize);
         for (unsigned int s = 0; s < fTransTableSize; ++s) fCountingStates[s] = nullptr;
         for (unsigned int s = 0; s < fTransTableSize; ++s) {
-            for (XMLSize_t e = 0; e < fElemMapSize; ++e) {
-                if (fTransTable[s][e] != s) continue;
-                if (b.entryHasBounds[e]) {
-                    RepetitionBounds* const rb = allocArray<RepetitionBounds>(mm, 1);
-                    *rb = b.entryBounds[e];
-                    fCountingStates[s] = rb;
-                }
-                break;
+            XMLSize_t back = fElemMapSize;
+            forEachTransition(s, 0, [&](const XMLSize_t e, const unsigned int target) {
+                if (target != s) return false;
+                back = e;
+                return true;
+            });
+            if (back != fElemMapSize && b.entryHasBounds[back]) {
+                RepetitionBounds* const rb = allocArray<RepetitionBounds>(mm, 1);
+                *rb = b.entryBounds[back];
+                fCountingStates[s] = rb;
             }
         }
     }
@@ -745,7 +772,6 @@ bool DFAContentModel::matchEntry(const QName* const child, const XMLSize_t entry
 
 XMLSize_t DFAContentModel::findTransition(const QName* const child, const unsigned int state, unsigned int& next,
                                           SubstitutionGroupComparator* const comparator) const {
-    const unsigned int* const row = fTransTable[state];
     if (fNameIndex && !comparator) {
         // Without wildcards at most one entry matches the child.
         const XMLSize_t h = fDTD ? hashName(child->getRawName(), 0)
@@ -757,22 +783,22 @@ XMLSize_t DFAContentModel::findTransition(const QName* const child, const unsign
                                    : (child->getURI() == name->getURI() &&
                                       XMLString::equals(child->getLocalPart(), name->getLocalPart()));
             if (same) {
-                next = row[e];
+                next = transition(state, e);
                 return e;
             }
         }
         next = gInvalidTrans;
         return fElemMapSize;
     }
-    for (XMLSize_t e = 0; e < fElemMapSize; ++e) {
-        if (row[e] == gInvalidTrans) continue;
-        if (matchEntry(child, e, comparator)) {
-            next = row[e];
-            return e;
-        }
-    }
+    XMLSize_t found = fElemMapSize;
     next = gInvalidTrans;
-    return fElemMapSize;
+    forEachTransition(state, 0, [&](const XMLSize_t e, const unsigned int target) {
+        if (!matchEntry(child, e, comparator)) return false;
+        found = e;
+        next = target;
+        return true;
+    });
+    return found;
 }
 
 bool DFAContentModel::matchAll(QName** const children, const XMLSize_t childCount,
@@ -835,7 +861,36 @@ unsigned int DFAContentModel::nextState(const unsigned int currentState, const X
     if (currentState == gInvalidTrans) return gInvalidTrans;
     if (currentState >= fTransTableSize || elementIndex >= fElemMapSize)
         ThrowXMLwithMemMgr(ArrayIndexOutOfBoundsException, XMLExcepts::IndexBeyondVectorBounds, fMemoryManager);
-    return fTransTable[currentState][elementIndex];
+    return transition(currentState, elementIndex);
+}
+
+unsigned int DFAContentModel::compactTransition(const unsigned int* const row, const XMLSize_t entry) {
+    const unsigned int* const pairs = row + 1;
+    XMLSize_t lo = 0;
+    XMLSize_t hi = row[0];
+    while (lo < hi) {
+        const XMLSize_t mid = (lo + hi) / 2;
+        if (pairs[2 * mid] < entry)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return (lo < row[0] && pairs[2 * lo] == entry) ? pairs[2 * lo + 1] : gInvalidTrans;
+}
+
+template <class F>
+void DFAContentModel::forEachTransition(const unsigned int state, const XMLSize_t firstEntry, F f) const {
+    const unsigned int* const row = fTransTable[state];
+    if (!fCompactRows) {
+        for (XMLSize_t e = firstEntry; e < fElemMapSize; ++e)
+            if (row[e] != gInvalidTrans && f(e, row[e])) return;
+        return;
+    }
+    const unsigned int count = row[0];
+    for (unsigned int i = 0; i < count; ++i) {
+        const XMLSize_t e = row[1 + 2 * i];
+        if (e >= firstEntry && f(e, row[2 + 2 * i])) return;
+    }
 }
 
 bool DFAContentModel::advanceRepetition(const QName* const curElem, const unsigned int curState,
@@ -860,14 +915,15 @@ bool DFAContentModel::advanceRepetition(const QName* const curElem, const unsign
         nextLoop = currentLoop + 1;
         if (cs->fMaxOccurs != -1 && static_cast<long long>(nextLoop) > cs->fMaxOccurs) {
             // The count is used up: another entry may take the child.
-            for (XMLSize_t e = elementIndex + 1; e < fElemMapSize; ++e) {
-                const unsigned int target = fTransTable[curState][e];
-                if (target == gInvalidTrans || !curElem || !matchEntry(curElem, e, comparator)) continue;
+            bool redirected = false;
+            forEachTransition(curState, elementIndex + 1, [&](const XMLSize_t e, const unsigned int target) {
+                if (!curElem || !matchEntry(curElem, e, comparator)) return false;
                 nextState = target;
                 enterState(target, e);
+                redirected = true;
                 return true;
-            }
-            return false;
+            });
+            return redirected;
         }
         return true;
     }
@@ -898,10 +954,72 @@ void DFAContentModel::checkParticleAmbiguity(SchemaGrammar* const pGrammar, Gram
     }
     if (fElemMapSize == 0) return;
 
-    // 0 undecided, 1 decided (no conflict or already reported).
+    // Pairs of entries already decided (no conflict, or reported): a bit
+    // matrix for small maps, a hash set of pair keys for large ones.
     const XMLSize_t n = fElemMapSize;
-    unsigned char* const decided = allocArray<unsigned char>(fMemoryManager, n * n);
-    std::memset(decided, 0, n * n);
+    MemoryManager* const mm = fMemoryManager;
+    struct Decided {
+        MemoryManager* mm;
+        XMLSize_t n;
+        unsigned char* matrix = nullptr;
+        uint64_t* keys = nullptr;  // key + 1, 0 empty
+        XMLSize_t slots = 0;
+        XMLSize_t used = 0;
+        unsigned int* ents = nullptr;
+        unsigned int* targets = nullptr;
+        ~Decided() {
+            if (matrix) mm->deallocate(matrix);
+            if (keys) mm->deallocate(keys);
+            if (ents) mm->deallocate(ents);
+            if (targets) mm->deallocate(targets);
+        }
+        static XMLSize_t slotOf(const uint64_t key, const XMLSize_t slots) {
+            return static_cast<XMLSize_t>((key * 0x9E3779B97F4A7C15ULL) >> 17) & (slots - 1);
+        }
+        bool test(const XMLSize_t k, const XMLSize_t l) const {
+            if (matrix) return matrix[k * n + l] != 0;
+            const uint64_t key = uint64_t(k) * n + l + 1;
+            for (XMLSize_t i = slotOf(key, slots); keys[i]; i = (i + 1) & (slots - 1))
+                if (keys[i] == key) return true;
+            return false;
+        }
+        void mark(const XMLSize_t k, const XMLSize_t l) {
+            if (matrix) {
+                matrix[k * n + l] = 1;
+                return;
+            }
+            if ((used + 1) * 2 > slots) {
+                const XMLSize_t newSlots = slots * 2;
+                uint64_t* const grown = allocArray<uint64_t>(mm, newSlots);
+                for (XMLSize_t i = 0; i < newSlots; ++i) grown[i] = 0;
+                for (XMLSize_t i = 0; i < slots; ++i) {
+                    if (!keys[i]) continue;
+                    XMLSize_t j = slotOf(keys[i], newSlots);
+                    while (grown[j]) j = (j + 1) & (newSlots - 1);
+                    grown[j] = keys[i];
+                }
+                mm->deallocate(keys);
+                keys = grown;
+                slots = newSlots;
+            }
+            const uint64_t key = uint64_t(k) * n + l + 1;
+            XMLSize_t i = slotOf(key, slots);
+            while (keys[i]) i = (i + 1) & (slots - 1);
+            keys[i] = key;
+            ++used;
+        }
+    } decided{mm, n};
+    if (n <= 4096) {
+        decided.matrix = allocArray<unsigned char>(mm, n * n);
+        std::memset(decided.matrix, 0, n * n);
+    } else {
+        decided.slots = 1024;
+        decided.keys = allocArray<uint64_t>(mm, decided.slots);
+        for (XMLSize_t i = 0; i < decided.slots; ++i) decided.keys[i] = 0;
+    }
+    decided.ents = allocArray<unsigned int>(mm, n);
+    decided.targets = allocArray<unsigned int>(mm, n);
+
     SubstitutionGroupComparator comparator(pGrammarResolver, pStringPool);
     auto displayName = [](const QName* const name, const int type) -> const XMLCh* {
         const int low = lowBits(type);
@@ -909,40 +1027,42 @@ void DFAContentModel::checkParticleAmbiguity(SchemaGrammar* const pGrammar, Gram
         if (low == ContentSpecNode::Any_Other) return SchemaSymbols::fgATTVAL_TWOPOUNDOTHER;
         return name->getRawName();
     };
-    try {
-        for (unsigned int s = 0; s < fTransTableSize; ++s) {
-            const unsigned int* const row = fTransTable[s];
-            for (XMLSize_t k = 0; k < n; ++k) {
-                if (row[k] == gInvalidTrans) continue;
-                for (XMLSize_t l = k + 1; l < n; ++l) {
-                    if (row[l] == gInvalidTrans || decided[k * n + l]) continue;
-                    if (fIsMixed && (fElemMap[k]->getURI() == XMLElementDecl::fgPCDataElemId ||
-                                     fElemMap[l]->getURI() == XMLElementDecl::fgPCDataElemId))
-                        continue;
-                    if (!TavrinElementWildcard::conflict(pGrammar, fElemMapType[k], fElemMap[k], fElemMapType[l],
-                                                         fElemMap[l], &comparator)) {
-                        decided[k * n + l] = 1;
-                        continue;
-                    }
-                    if (fCountingStates && fCountingStates[s]) {
-                        const RepetitionBounds* const cs = fCountingStates[s];
-                        const bool kBack = row[k] == s;
-                        const bool lBack = row[l] == s;
-                        if (kBack != lBack && cs->fMinOccurs == cs->fMaxOccurs) continue;
-                    }
-                    decided[k * n + l] = 1;
-                    if (pValidator)
-                        pValidator->emitError(XMLValid::ComplexTypeViolatesUniqueParticleAttribution,
-                                              pComplexTypeName, displayName(fElemMap[k], fElemMapType[k]),
-                                              displayName(fElemMap[l], fElemMapType[l]));
+    for (unsigned int s = 0; s < fTransTableSize; ++s) {
+        // The entries with a transition from s, in map order.
+        XMLSize_t m = 0;
+        forEachTransition(s, 0, [&](const XMLSize_t e, const unsigned int target) {
+            decided.ents[m] = static_cast<unsigned int>(e);
+            decided.targets[m] = target;
+            ++m;
+            return false;
+        });
+        for (XMLSize_t i = 0; i < m; ++i) {
+            const XMLSize_t k = decided.ents[i];
+            for (XMLSize_t j = i + 1; j < m; ++j) {
+                const XMLSize_t l = decided.ents[j];
+                if (decided.test(k, l)) continue;
+                if (fIsMixed && (fElemMap[k]->getURI() == XMLElementDecl::fgPCDataElemId ||
+                                 fElemMap[l]->getURI() == XMLElementDecl::fgPCDataElemId))
+                    continue;
+                if (!TavrinElementWildcard::conflict(pGrammar, fElemMapType[k], fElemMap[k], fElemMapType[l],
+                                                     fElemMap[l], &comparator)) {
+                    decided.mark(k, l);
+                    continue;
                 }
+                if (fCountingStates && fCountingStates[s]) {
+                    const RepetitionBounds* const cs = fCountingStates[s];
+                    const bool kBack = decided.targets[i] == s;
+                    const bool lBack = decided.targets[j] == s;
+                    if (kBack != lBack && cs->fMinOccurs == cs->fMaxOccurs) continue;
+                }
+                decided.mark(k, l);
+                if (pValidator)
+                    pValidator->emitError(XMLValid::ComplexTypeViolatesUniqueParticleAttribution, pComplexTypeName,
+                                          displayName(fElemMap[k], fElemMapType[k]),
+                                          displayName(fElemMap[l], fElemMapType[l]));
             }
         }
-    } catch (...) {
-        fMemoryManager->deallocate(decided);
-        throw;
     }
-    fMemoryManager->deallocate(decided);
 }
 
 }  // namespace tavrinc_3_3

@@ -57,6 +57,8 @@ public:
     unsigned int getPositionCount() const { return fLeafCount; }
     bool isEmptyOk() const { return fEmptyOk; }
     bool isFinalState(const unsigned int state) const { return state < fTransTableSize && fFinalStateFlags[state]; }
+    /// True when the rows keep only their transitions (large element maps).
+    bool hasCompactRows() const { return fCompactRows; }
     /// The bounds of a counting state, or null.
     const RepetitionBounds* getCountingState(const unsigned int state) const {
         return (fCountingStates && state < fTransTableSize) ? fCountingStates[state] : nullptr;
@@ -77,6 +79,17 @@ private:
     // transition from state; gInvalidTrans in next when none.
     XMLSize_t findTransition(const QName* const child, const unsigned int state, unsigned int& next,
                              SubstitutionGroupComparator* const comparator) const;
+    // The transition from state on entry, or gInvalidTrans.
+    unsigned int transition(const unsigned int state, const XMLSize_t entry) const {
+        const unsigned int* const row = fTransTable[state];
+        if (!fCompactRows) return row[entry];
+        return compactTransition(row, entry);
+    }
+    static unsigned int compactTransition(const unsigned int* const row, const XMLSize_t entry);
+    // Calls f(entry, target) for every transition of state, in map order;
+    // stops when f returns true.
+    template <class F>
+    void forEachTransition(const unsigned int state, const XMLSize_t firstEntry, F f) const;
     bool matchAll(QName** const children, const XMLSize_t childCount, XMLSize_t* const indexFailingChild,
                   SubstitutionGroupComparator* const comparator) const;
 
@@ -86,8 +99,12 @@ private:
     bool fEmptyOk;
     unsigned int fLeafCount;
     bool* fFinalStateFlags;
+    // One row per state. A dense row has one entry per element-map entry.
+    // With a large element map (fCompactRows) a row holds only the
+    // transitions: its count, then (entry, target) pairs in map order.
     unsigned int** fTransTable;
     unsigned int fTransTableSize;
+    bool fCompactRows;
     RepetitionBounds** fCountingStates;
     bool fDTD;
     bool fIsMixed;
