@@ -342,6 +342,14 @@ TEST_F(DTDScannerTest, EndInputSourceAlsoWhenTheEntityEndsByAnException) {
     EXPECT_EQ(elem("never"), nullptr);
 }
 
+TEST_F(DTDScannerTest, ExternalParameterEntityEndingInItsTextDeclaration) {
+    rec.entities["t.ent"] = "<?xml encoding='UTF-8'";
+    externalSubset("<!ENTITY % t SYSTEM 't.ent'>%t;<!ELEMENT after EMPTY>");
+    EXPECT_TRUE(rec.has(XMLErrs::PartialMarkupEntityValue));
+    EXPECT_NE(elem("after"), nullptr);
+    EXPECT_EQ(rec.events.back(), "endExtSubset");
+}
+
 TEST_F(DTDScannerTest, UnresolvableExternalParameterEntityThrows) {
     EXPECT_THROW(externalSubset("<!ENTITY % pe SYSTEM 'missing.ent'>%pe;"), RuntimeException);
 }

@@ -278,10 +278,7 @@ void DTDScanner::scanExtSubsetDecl(const bool inIncludeSect, const bool isDTD) {
     if (fDocTypeHandler && isDTD && !inIncludeSect) fDocTypeHandler->startExtSubset();
 
     bool acceptDecl = !inIncludeSect;
-    if (acceptDecl && fReaderMgr->isScanningPERefOutOfLiteral() && isTextDeclAhead()) {
-        scanTextDecl();
-        acceptDecl = false;
-    }
+    bool checkPaddedTextDecl = acceptDecl && fReaderMgr->isScanningPERefOutOfLiteral();
 
     // Reader numbers at the "<![" of the include sections opened in this
     // entity and not yet closed. They are kept here rather than on the call
@@ -293,6 +290,17 @@ void DTDScanner::scanExtSubsetDecl(const bool inIncludeSect, const bool isDTD) {
     bool inCharData = false;
     while (true) {
         try {
+            if (checkPaddedTextDecl) {
+                // The text declaration of an entity referenced outside a
+                // literal follows the space the reader puts before it.
+                checkPaddedTextDecl = false;
+                if (isTextDeclAhead()) {
+                    inMarkup = true;
+                    scanTextDecl();
+                    inMarkup = false;
+                    acceptDecl = false;
+                }
+            }
             while (true) {
                 XMLCh nextCh = 0;
                 try {
