@@ -1256,8 +1256,7 @@ bool XMLScanner::scanContent() {
     return true;
 }
 
-XMLAttr* XMLScanner::attrRecordAt(const XMLSize_t index) {
-    if (index < fAttrList->size()) return fAttrList->elementAt(index);
+XMLAttr* XMLScanner::newAttrRecord() {
     XMLAttr* const fresh = new (fMemoryManager) XMLAttr(fMemoryManager);
     fAttrList->addElement(fresh);
     return fresh;
@@ -1470,7 +1469,15 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
         }
         const XMLCh* const attName = fAttNameBuf.getRawBuffer();
 
-        if (!scanEq()) {
+        // Most tags write name="value": the sign right after the name.
+        bool gotEq;
+        if (fReaderMgr.getCurrentReader()->skippedChar(u'=')) {
+            skipSpacesFast();
+            gotEq = true;
+        } else {
+            gotEq = scanEq();
+        }
+        if (!gotEq) {
             emitError(XMLErrs::EqualSignExpected);
             const XMLCh stopCh = fReaderMgr.skipUntilInOrWS(u"'\"></");
             if (stopCh == u'>' || stopCh == u'/') continue;

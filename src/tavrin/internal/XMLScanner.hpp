@@ -353,8 +353,11 @@ protected:
     void resetReaderMgrForParse();
     /// Counts one entity expansion against the security manager's limit.
     void countEntityExpansion();
-    /// Fills the attribute record at index (reused or appended).
-    XMLAttr* attrRecordAt(const XMLSize_t index);
+    /// The attribute record at index, reused or appended.
+    XMLAttr* attrRecordAt(const XMLSize_t index) {
+        return index < fAttrList->size() ? fAttrList->elementAt(index) : newAttrRecord();
+    }
+    XMLAttr* newAttrRecord();
 
     /// White space skipped in the current reader, through the manager only
     /// at the end of an entity.
