@@ -226,6 +226,21 @@ void BM_Build_LongSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_Build_LongSequence)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Compiling (e0,e1,...) with n distinct names: one transition per state.
+void BM_Build_DistinctSequence(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ContentSpecNode* tail = leaf("e" + std::to_string(n - 1), 0);
+    for (int i = n - 1; i-- > 0;)
+        tail = new ContentSpecNode(ContentSpecNode::Sequence, leaf("e" + std::to_string(i), 0), tail);
+    std::unique_ptr<ContentSpecNode> spec(tail);
+    for (auto _ : state) {
+        DFAContentModel model(true, spec.get());
+        benchmark::DoNotOptimize(&model);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Build_DistinctSequence)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
