@@ -3,6 +3,7 @@
 #include <tavrin/framework/XMLBuffer.hpp>
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/internal/XSerializeEngine.hpp>
+#include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/ValueVectorOf.hpp>
 
 #include <climits>
