@@ -215,9 +215,9 @@ void WFXMLScanner::scanStartTag(bool& gotData) {
     skipSpacesFast();
 
     bool isNew = false;
-    DTDElementDecl* const elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), fQNameBuf.getLen(), -1, isNew);
+    const XMLCh* const elemName = fQNameBuf.getRawBuffer();
+    DTDElementDecl* const elemDecl = findElementDecl(elemName, fQNameBuf.getLen(), -1, isNew);
     fElemStack.addLevel(elemDecl, curReaderNum());
-    const XMLCh* const elemName = elemDecl->getFullName();
 
     XMLSize_t attCount = 0;
     bool isEmpty = false;
@@ -241,7 +241,8 @@ void WFXMLScanner::scanStartTagNS(bool& gotData) {
     DTDElementDecl* const elemDecl = findElementDecl(qName, fQNameBuf.getLen(), colonPos, isNew);
     if (isNew && XMLString::startsWith(qName, gXMLNSColon)) emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
     fElemStack.addLevel(elemDecl, curReaderNum());
-    const XMLCh* const elemName = elemDecl->getFullName();
+    // The tag's name buffer holds the declaration's name until the next tag.
+    const XMLCh* const elemName = qName;
 
     XMLSize_t attCount = 0;
     bool isEmpty = false;

@@ -1548,7 +1548,10 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
         const XMLCh* const prefix = curAtt->getPrefix();
         const XMLCh* const local = curAtt->getName();
         if (prefix && *prefix) {
-            if (XMLString::equals(prefix, XMLUni::fgXMLString)) {
+            // Only prefixes starting with "x" can be "xml" or "xmlns".
+            if (prefix[0] != u'x') {
+                fUndeclaredAttrs->addElement(curAtt);
+            } else if (XMLString::equals(prefix, XMLUni::fgXMLString)) {
                 curAtt->setURIId(fXMLNamespaceId);
             } else if (XMLString::equals(prefix, XMLUni::fgXMLNSString)) {
                 const XMLCh* const value = curAtt->getValue();
@@ -1569,7 +1572,7 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
             } else {
                 fUndeclaredAttrs->addElement(curAtt);
             }
-        } else if (XMLString::equals(local, XMLUni::fgXMLNSString)) {
+        } else if (local[0] == u'x' && XMLString::equals(local, XMLUni::fgXMLNSString)) {
             const XMLCh* const value = curAtt->getValue();
             if (XMLString::equals(value, XMLUni::fgXMLNSURIName))
                 emitError(XMLErrs::XmlnsNamespaceCannotBeBound);
