@@ -221,6 +221,9 @@ bool DTDScanner::isTextDeclAhead() {
 // ---------------------------------------------------------------------------
 bool DTDScanner::scanInternalSubset() {
     BoolRestorer inInternal(fInternalSubset, true);
+    // Entities expanded here end silently; an external one read between
+    // declarations signals its own end through its reader.
+    ThrowEOEJanitor janEOE(fReaderMgr, false);
     if (fDocTypeHandler) fDocTypeHandler->startIntSubset();
 
     XMLBufBid bbSpace(fBufMgr);
