@@ -22,7 +22,10 @@ DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* default
 }
 
 DOMNodeVector* DOMAttrMapImpl::nodes() {
-    if (!fNodes) fNodes = new (DOMNodeImpl::docOf(fOwnerNode)) DOMNodeVector(DOMNodeImpl::docOf(fOwnerNode));
+    if (!fNodes) {
+        DOMDocumentImpl* doc = DOMNodeImpl::docOf(fOwnerNode);
+        fNodes = new (doc) DOMNodeVector(doc);
+    }
     return fNodes;
 }
 

@@ -4,9 +4,12 @@
 #include <tavrin/util/XMLString.hpp>
 
 #include <tavrin/util/MemoryManager.hpp>
+#include <tavrin/util/XMLInitializer.hpp>
+#include <tavrin/util/XMLPlatformUtils.hpp>
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace tavrinc_3_3 {
 
@@ -14,6 +17,22 @@ DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity)
     : fBuffer(nullptr), fIndex(0), fCapacity(capacity ? capacity : 1), fDoc(doc) {
     fBuffer = static_cast<XMLCh*>(fDoc->allocate(fCapacity * sizeof(XMLCh)));
     fBuffer[0] = 0;
+}
+
+DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, XMLCh* storage, const XMLCh* chars, XMLSize_t count)
+    : fBuffer(storage), fIndex(count), fCapacity(count + 15), fDoc(doc) {
+    if (count) std::memcpy(fBuffer, chars, count * sizeof(XMLCh));
+    fBuffer[count] = 0;
+}
+
+DOMBuffer* DOMBuffer::create(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count) {
+    const XMLSize_t head = XMLPlatformUtils::alignPointerForNewBlockAllocation(sizeof(DOMBuffer));
+    const XMLSize_t total = head + (count + 15) * sizeof(XMLCh);
+    if (count + 15 < count || total > XMLInitializer::getMaxDOMSubAllocationSize())
+        return new (doc) DOMBuffer(doc, chars, count);
+    // Small enough to share one piece of a heap block with its characters.
+    char* mem = static_cast<char*>(doc->allocate(total));
+    return ::new (mem) DOMBuffer(doc, reinterpret_cast<XMLCh*>(mem + head), chars, count);
 }
 
 DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)

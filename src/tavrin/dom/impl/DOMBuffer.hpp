@@ -14,6 +14,8 @@ public:
     DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity);
     /// A buffer holding a copy of the given characters, with 15 spare.
     DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
+    /// As above; a small buffer and its first storage are carved together.
+    static DOMBuffer* create(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
 
     const XMLCh* getRawBuffer() const { return fBuffer; }
     XMLCh* getRawBuffer() { return fBuffer; }
@@ -29,6 +31,7 @@ public:
     void chop(XMLSize_t count) { fIndex = count; fBuffer[count] = 0; }
 
 private:
+    DOMBuffer(DOMDocumentImpl* doc, XMLCh* storage, const XMLCh* chars, XMLSize_t count);
     void ensureCapacity(XMLSize_t extraNeeded);
     /// Whether the characters lie in this buffer's text.
     bool holds(const XMLCh* chars) const;

@@ -29,7 +29,7 @@ void DOMCharacterDataImpl::init(const XMLCh* data, XMLSize_t count) {
     if (fDataBuf)
         fDataBuf->set(data, count);
     else
-        fDataBuf = new (fDoc) DOMBuffer(fDoc, data, count);
+        fDataBuf = DOMBuffer::create(fDoc, data, count);
 }
 
 void DOMCharacterDataImpl::checkWritable(const DOMNode* node) const {
