@@ -276,6 +276,10 @@ bool DTDScanner::scanInternalSubset() {
 
 void DTDScanner::scanExtSubsetDecl(const bool inIncludeSect, const bool isDTD) {
     BoolRestorer inInternal(fInternalSubset, false);
+    // Only readers made to throw at their end signal it: the subset's own
+    // and those of external entities read between declarations. Internal
+    // entities inside markup end silently.
+    ThrowEOEJanitor janEOE(fReaderMgr, false);
     XMLBufBid bbSpace(fBufMgr);
 
     if (fDocTypeHandler && isDTD && !inIncludeSect) fDocTypeHandler->startExtSubset();

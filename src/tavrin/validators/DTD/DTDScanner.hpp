@@ -57,7 +57,10 @@ public:
     /// closing "]"; false at the end of input or after a stray ">".
     bool scanInternalSubset();
     /// Reads declarations until the entity current at the call ends (or the
-    /// input ends, or, in an include section, up to its "]]>").
+    /// input ends, or, in an include section, up to its "]]>"). The end of
+    /// the entity is seen when its reader throws at its end
+    /// (XMLReader::setThrowAtEnd), which the caller sets for a subset it
+    /// pushes.
     void scanExtSubsetDecl(const bool inIncludeSect, const bool isDTD);
     /// Reads an external id of the given kind into the buffers.
     bool scanId(XMLBuffer& pubIdToFill, XMLBuffer& sysIdToFill, const IDTypes whatKind);
