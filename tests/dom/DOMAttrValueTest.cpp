@@ -281,7 +281,9 @@ TEST_F(DOMAttrValueTest, TextGrowsFromItsOwnData) {
     t->insertData(1, t->getData() + 599);
     EXPECT_EQ(t->getLength(), 601u);
     EXPECT_EQ(str(t->substringData(0, 3)), u"axx");
+    const std::u16string before = str(t->getData());
     t->replaceData(0, 1, t->getData() + 1);
     EXPECT_EQ(t->getLength(), 1200u);
+    EXPECT_EQ(str(t->getData()), before.substr(1) + before.substr(1));
     t->release();
 }

@@ -14,13 +14,13 @@
 namespace tavrinc_3_3 {
 
 DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity)
-    : fBuffer(nullptr), fIndex(0), fCapacity(capacity ? capacity : 1), fDoc(doc) {
-    fBuffer = static_cast<XMLCh*>(fDoc->allocate(fCapacity * sizeof(XMLCh)));
+    : fBuffer(nullptr), fIndex(0), fCapacity(capacity ? capacity : 1) {
+    fBuffer = static_cast<XMLCh*>(doc->allocate(fCapacity * sizeof(XMLCh)));
     fBuffer[0] = 0;
 }
 
-DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, XMLCh* storage, const XMLCh* chars, XMLSize_t count)
-    : fBuffer(storage), fIndex(count), fCapacity(count + 15), fDoc(doc) {
+DOMBuffer::DOMBuffer(XMLCh* storage, const XMLCh* chars, XMLSize_t count)
+    : fBuffer(storage), fIndex(count), fCapacity(count + 15) {
     if (count) std::memcpy(fBuffer, chars, count * sizeof(XMLCh));
     fBuffer[count] = 0;
 }
@@ -32,30 +32,32 @@ DOMBuffer* DOMBuffer::create(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t
         return new (doc) DOMBuffer(doc, chars, count);
     // Small enough to share one piece of a heap block with its characters.
     char* mem = static_cast<char*>(doc->allocate(total));
-    return ::new (mem) DOMBuffer(doc, reinterpret_cast<XMLCh*>(mem + head), chars, count);
+    return ::new (mem) DOMBuffer(reinterpret_cast<XMLCh*>(mem + head), chars, count);
 }
 
 DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
-    : fBuffer(nullptr), fIndex(count), fCapacity(count + 15), fDoc(doc) {
-    fBuffer = static_cast<XMLCh*>(fDoc->allocate(fCapacity * sizeof(XMLCh)));
+    : fBuffer(nullptr), fIndex(count), fCapacity(count + 15) {
+    fBuffer = static_cast<XMLCh*>(doc->allocate(fCapacity * sizeof(XMLCh)));
     if (count) std::memcpy(fBuffer, chars, count * sizeof(XMLCh));
     fBuffer[count] = 0;
 }
 
-void DOMBuffer::ensureCapacity(XMLSize_t extraNeeded) {
+void DOMBuffer::ensureCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded) {
     if (fIndex + extraNeeded + 1 <= fCapacity) return;
     XMLSize_t newCap = (fIndex + extraNeeded) + (fIndex + extraNeeded) / 4;
     if (newCap < fIndex + extraNeeded + 1) newCap = fIndex + extraNeeded + 1;
-    XMLCh* grown = static_cast<XMLCh*>(fDoc->allocate(newCap * sizeof(XMLCh)));
+    XMLCh* grown = static_cast<XMLCh*>(doc->allocate(newCap * sizeof(XMLCh)));
     std::memcpy(grown, fBuffer, (fIndex + 1) * sizeof(XMLCh));
-    fDoc->release(static_cast<void*>(fBuffer));
+    doc->release(static_cast<void*>(fBuffer));
     fBuffer = grown;
     fCapacity = newCap;
 }
 
-void DOMBuffer::set(const XMLCh* chars) { set(chars, chars ? XMLString::stringLen(chars) : 0); }
+void DOMBuffer::set(DOMDocumentImpl* doc, const XMLCh* chars) {
+    set(doc, chars, chars ? XMLString::stringLen(chars) : 0);
+}
 
-void DOMBuffer::set(const XMLCh* chars, XMLSize_t count) {
+void DOMBuffer::set(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count) {
     if (holds(chars)) {
         // Part of the buffer's own text, which moves down in place.
         std::memmove(fBuffer, chars, count * sizeof(XMLCh));
@@ -65,10 +67,12 @@ void DOMBuffer::set(const XMLCh* chars, XMLSize_t count) {
     }
     fIndex = 0;
     fBuffer[0] = 0;
-    append(chars, count);
+    append(doc, chars, count);
 }
 
-void DOMBuffer::append(const XMLCh* chars) { append(chars, chars ? XMLString::stringLen(chars) : 0); }
+void DOMBuffer::append(DOMDocumentImpl* doc, const XMLCh* chars) {
+    append(doc, chars, chars ? XMLString::stringLen(chars) : 0);
+}
 
 bool DOMBuffer::holds(const XMLCh* chars) const {
     const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(chars);
@@ -76,30 +80,30 @@ bool DOMBuffer::holds(const XMLCh* chars) const {
     return p >= start && p <= start + fIndex * sizeof(XMLCh);
 }
 
-void DOMBuffer::append(const XMLCh* chars, XMLSize_t count) {
+void DOMBuffer::append(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count) {
     if (!count) return;
     if (holds(chars)) {
         // The buffer's own text: copied again from where growing puts it.
         const XMLSize_t from = static_cast<XMLSize_t>(chars - fBuffer);
-        ensureCapacity(count);
+        ensureCapacity(doc, count);
         std::memmove(fBuffer + fIndex, fBuffer + from, count * sizeof(XMLCh));
     } else {
-        ensureCapacity(count);
+        ensureCapacity(doc, count);
         std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
     }
     fIndex += count;
     fBuffer[fIndex] = 0;
 }
 
-void DOMBuffer::insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count) {
+void DOMBuffer::insert(DOMDocumentImpl* doc, XMLSize_t offset, const XMLCh* chars, XMLSize_t count) {
     if (!count) return;
     if (holds(chars)) {
         // The buffer's own text moves while room is made: insert a copy.
-        MemoryManager* manager = fDoc->getMemoryManager();
+        MemoryManager* manager = doc->getMemoryManager();
         XMLCh* copy = static_cast<XMLCh*>(manager->allocate(count * sizeof(XMLCh)));
         std::memcpy(copy, chars, count * sizeof(XMLCh));
         try {
-            insert(offset, copy, count);
+            insert(doc, offset, copy, count);
         } catch (...) {
             manager->deallocate(copy);
             throw;
@@ -107,7 +111,7 @@ void DOMBuffer::insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count) {
         manager->deallocate(copy);
         return;
     }
-    ensureCapacity(count);
+    ensureCapacity(doc, count);
     std::memmove(fBuffer + offset + count, fBuffer + offset, (fIndex - offset + 1) * sizeof(XMLCh));
     std::memcpy(fBuffer + offset, chars, count * sizeof(XMLCh));
     fIndex += count;

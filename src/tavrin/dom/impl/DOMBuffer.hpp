@@ -8,7 +8,9 @@ namespace tavrinc_3_3 {
 class DOMDocumentImpl;
 
 /// Character storage of a character-data node, on the document heap. The
-/// capacity counts characters and includes the terminating null.
+/// capacity counts characters and includes the terminating null. The
+/// buffer does not record its document: the operations that may need new
+/// storage are given it.
 class DOMBuffer {
 public:
     DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity);
@@ -22,24 +24,23 @@ public:
     XMLSize_t getLen() const { return fIndex; }
     XMLSize_t getCapacity() const { return fCapacity; }
     void reset() { fIndex = 0; fBuffer[0] = 0; }
-    void set(const XMLCh* chars);
-    void set(const XMLCh* chars, XMLSize_t count);
-    void append(const XMLCh* chars);
-    void append(const XMLCh* chars, XMLSize_t count);
-    void insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count);
+    void set(DOMDocumentImpl* doc, const XMLCh* chars);
+    void set(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
+    void append(DOMDocumentImpl* doc, const XMLCh* chars);
+    void append(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
+    void insert(DOMDocumentImpl* doc, XMLSize_t offset, const XMLCh* chars, XMLSize_t count);
     void erase(XMLSize_t offset, XMLSize_t count);
     void chop(XMLSize_t count) { fIndex = count; fBuffer[count] = 0; }
-
-private:
-    DOMBuffer(DOMDocumentImpl* doc, XMLCh* storage, const XMLCh* chars, XMLSize_t count);
-    void ensureCapacity(XMLSize_t extraNeeded);
     /// Whether the characters lie in this buffer's text.
     bool holds(const XMLCh* chars) const;
+
+private:
+    DOMBuffer(XMLCh* storage, const XMLCh* chars, XMLSize_t count);
+    void ensureCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded);
 
     XMLCh* fBuffer;
     XMLSize_t fIndex;
     XMLSize_t fCapacity;
-    DOMDocumentImpl* fDoc;
 };
 
 }  // namespace tavrinc_3_3

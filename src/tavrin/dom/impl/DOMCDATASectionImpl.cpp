@@ -43,7 +43,7 @@ void DOMCDATASectionImpl::release() {
     DOMDocumentImpl* doc = DOMNodeImpl::docOf(this);
     if (!doc) throwDOMException(DOMException::INVALID_ACCESS_ERR);
     fNode.callUserDataHandlers(DOMUserDataHandler::NODE_DELETED, this, nullptr);
-    fCharacterData.releaseBuffer();
+    fCharacterData.releaseBuffer(doc);
     doc->release(this, DOMMemoryManager::CDATA_SECTION_OBJECT);
 }
 

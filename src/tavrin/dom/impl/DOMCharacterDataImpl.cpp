@@ -5,31 +5,32 @@
 #include <tavrin/dom/impl/DOMCasts.hpp>
 #include <tavrin/dom/impl/DOMDocumentImpl.hpp>
 #include <tavrin/dom/impl/DOMStringUtil.hpp>
+#include <tavrin/util/MemoryManager.hpp>
 
 #include <cstring>
 
 namespace tavrinc_3_3 {
 
-DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data) : fDataBuf(nullptr), fDoc(doc) {
-    init(data, domstr::length(data));
+DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data) : fDataBuf(nullptr) {
+    init(doc, data, domstr::length(data));
 }
 
 DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t count)
-    : fDataBuf(nullptr), fDoc(doc) {
-    init(data, count);
+    : fDataBuf(nullptr) {
+    init(doc, data, count);
 }
 
 DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const DOMCharacterDataImpl& other)
-    : fDataBuf(nullptr), fDoc(doc) {
-    init(other.fDataBuf->getRawBuffer(), other.fDataBuf->getLen());
+    : fDataBuf(nullptr) {
+    init(doc, other.fDataBuf->getRawBuffer(), other.fDataBuf->getLen());
 }
 
-void DOMCharacterDataImpl::init(const XMLCh* data, XMLSize_t count) {
-    fDataBuf = fDoc->popBuffer(count + 1);
+void DOMCharacterDataImpl::init(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t count) {
+    fDataBuf = doc->popBuffer(count + 1);
     if (fDataBuf)
-        fDataBuf->set(data, count);
+        fDataBuf->set(doc, data, count);
     else
-        fDataBuf = DOMBuffer::create(fDoc, data, count);
+        fDataBuf = DOMBuffer::create(doc, data, count);
 }
 
 void DOMCharacterDataImpl::checkWritable(const DOMNode* node) const {
@@ -42,16 +43,17 @@ XMLSize_t DOMCharacterDataImpl::getLength() const { return fDataBuf->getLen(); }
 
 void DOMCharacterDataImpl::setNodeValue(const DOMNode* node, const XMLCh* value) {
     checkWritable(node);
+    DOMDocumentImpl* doc = DOMNodeImpl::docOf(node);
     const XMLSize_t oldLen = fDataBuf->getLen();
-    fDataBuf->set(value);
-    fDoc->notifyText(const_cast<DOMNode*>(node), 0, oldLen, fDataBuf->getLen());
+    fDataBuf->set(doc, value);
+    doc->notifyText(const_cast<DOMNode*>(node), 0, oldLen, fDataBuf->getLen());
 }
 
-const XMLCh* DOMCharacterDataImpl::substringData(const DOMNode*, XMLSize_t offset, XMLSize_t count) const {
+const XMLCh* DOMCharacterDataImpl::substringData(const DOMNode* node, XMLSize_t offset, XMLSize_t count) const {
     const XMLSize_t len = fDataBuf->getLen();
     if (offset > len) throwDOMException(DOMException::INDEX_SIZE_ERR);
     if (count > len - offset) count = len - offset;
-    XMLCh* out = static_cast<XMLCh*>(fDoc->allocate((count + 1) * sizeof(XMLCh)));
+    XMLCh* out = static_cast<XMLCh*>(DOMNodeImpl::docOf(node)->allocate((count + 1) * sizeof(XMLCh)));
     std::memcpy(out, fDataBuf->getRawBuffer() + offset, count * sizeof(XMLCh));
     out[count] = 0;
     return out;
@@ -59,20 +61,24 @@ const XMLCh* DOMCharacterDataImpl::substringData(const DOMNode*, XMLSize_t offse
 
 void DOMCharacterDataImpl::appendData(const DOMNode* node, const XMLCh* data) {
     checkWritable(node);
+    DOMDocumentImpl* doc = DOMNodeImpl::docOf(node);
     const XMLSize_t offset = fDataBuf->getLen();
     const XMLSize_t count = domstr::length(data);
-    fDataBuf->append(data, count);
-    fDoc->notifyText(const_cast<DOMNode*>(node), offset, 0, count);
+    fDataBuf->append(doc, data, count);
+    doc->notifyText(const_cast<DOMNode*>(node), offset, 0, count);
 }
 
-void DOMCharacterDataImpl::appendDataFast(const XMLCh* data, XMLSize_t count) { fDataBuf->append(data, count); }
+void DOMCharacterDataImpl::appendDataFast(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t count) {
+    fDataBuf->append(doc, data, count);
+}
 
 void DOMCharacterDataImpl::insertData(const DOMNode* node, XMLSize_t offset, const XMLCh* data) {
     checkWritable(node);
     if (offset > fDataBuf->getLen()) throwDOMException(DOMException::INDEX_SIZE_ERR);
     const XMLSize_t count = domstr::length(data);
-    fDataBuf->insert(offset, data, count);
-    fDoc->notifyText(const_cast<DOMNode*>(node), offset, 0, count);
+    DOMDocumentImpl* doc = DOMNodeImpl::docOf(node);
+    fDataBuf->insert(doc, offset, data, count);
+    doc->notifyText(const_cast<DOMNode*>(node), offset, 0, count);
 }
 
 void DOMCharacterDataImpl::deleteData(const DOMNode* node, XMLSize_t offset, XMLSize_t count) {
@@ -81,7 +87,7 @@ void DOMCharacterDataImpl::deleteData(const DOMNode* node, XMLSize_t offset, XML
     if (offset > len) throwDOMException(DOMException::INDEX_SIZE_ERR);
     if (count > len - offset) count = len - offset;
     fDataBuf->erase(offset, count);
-    fDoc->notifyText(const_cast<DOMNode*>(node), offset, count, 0);
+    DOMNodeImpl::docOf(node)->notifyText(const_cast<DOMNode*>(node), offset, count, 0);
 }
 
 void DOMCharacterDataImpl::replaceData(const DOMNode* node, XMLSize_t offset, XMLSize_t count, const XMLCh* data) {
@@ -90,13 +96,28 @@ void DOMCharacterDataImpl::replaceData(const DOMNode* node, XMLSize_t offset, XM
     if (offset > len) throwDOMException(DOMException::INDEX_SIZE_ERR);
     if (count > len - offset) count = len - offset;
     const XMLSize_t added = domstr::length(data);
+    DOMDocumentImpl* doc = DOMNodeImpl::docOf(node);
+    if (fDataBuf->holds(data)) {
+        // The node's own text moves when the old part goes: use a copy.
+        MemoryManager* manager = doc->getMemoryManager();
+        XMLCh* copy = static_cast<XMLCh*>(manager->allocate((added + 1) * sizeof(XMLCh)));
+        std::memcpy(copy, data, (added + 1) * sizeof(XMLCh));
+        try {
+            replaceData(node, offset, count, copy);
+        } catch (...) {
+            manager->deallocate(copy);
+            throw;
+        }
+        manager->deallocate(copy);
+        return;
+    }
     fDataBuf->erase(offset, count);
-    fDataBuf->insert(offset, data, added);
-    fDoc->notifyText(const_cast<DOMNode*>(node), offset, count, added);
+    fDataBuf->insert(doc, offset, data, added);
+    doc->notifyText(const_cast<DOMNode*>(node), offset, count, added);
 }
 
-void DOMCharacterDataImpl::releaseBuffer() {
-    if (fDataBuf) fDoc->releaseBuffer(fDataBuf);
+void DOMCharacterDataImpl::releaseBuffer(DOMDocumentImpl* doc) {
+    if (fDataBuf) doc->releaseBuffer(fDataBuf);
     fDataBuf = nullptr;
 }
 

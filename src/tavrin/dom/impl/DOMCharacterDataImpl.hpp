@@ -11,7 +11,8 @@ class DOMNode;
 class DOMNodeImpl;
 
 /// The character part of text, CDATA sections, comments and processing
-/// instructions: the data in a recyclable buffer.
+/// instructions: the data in a recyclable buffer. The document is found
+/// through the node the operations are given.
 class DOMCharacterDataImpl {
 public:
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data);
@@ -29,16 +30,14 @@ public:
     void replaceData(const DOMNode* node, XMLSize_t offset, XMLSize_t count, const XMLCh* data);
     void setData(const DOMNode* node, const XMLCh* data) { setNodeValue(node, data); }
     /// Appends without read-only or range bookkeeping (parser path).
-    void appendDataFast(const XMLCh* data, XMLSize_t count);
+    void appendDataFast(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t count);
     /// Gives the buffer back to the document for reuse.
-    void releaseBuffer();
-    DOMDocumentImpl* getDocument() const { return fDoc; }
+    void releaseBuffer(DOMDocumentImpl* doc);
     DOMBuffer* fDataBuf;
 
 private:
-    void init(const XMLCh* data, XMLSize_t count);
+    void init(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t count);
     void checkWritable(const DOMNode* node) const;
-    DOMDocumentImpl* fDoc;
 };
 
 }  // namespace tavrinc_3_3

@@ -29,7 +29,9 @@ public:
     void replaceData(XMLSize_t offset, XMLSize_t count, const XMLCh* arg) override;
     void setData(const XMLCh* data) override;
 
-    void appendDataFast(const XMLCh* data, XMLSize_t count) { fCharacterData.appendDataFast(data, count); }
+    void appendDataFast(const XMLCh* data, XMLSize_t count) {
+        fCharacterData.appendDataFast(DOMNodeImpl::docOf(this), data, count);
+    }
 
     DOMNodeImpl fNode;
     DOMChildNode fChild;

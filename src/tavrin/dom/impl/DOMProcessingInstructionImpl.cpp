@@ -44,7 +44,7 @@ void DOMProcessingInstructionImpl::release() {
     DOMDocumentImpl* doc = DOMNodeImpl::docOf(this);
     if (!doc) throwDOMException(DOMException::INVALID_ACCESS_ERR);
     fNode.callUserDataHandlers(DOMUserDataHandler::NODE_DELETED, this, nullptr);
-    fCharacterData.releaseBuffer();
+    fCharacterData.releaseBuffer(doc);
     doc->release(this, DOMMemoryManager::PROCESSING_INSTRUCTION_OBJECT);
 }
 

@@ -23,7 +23,9 @@ public:
 
     // Character-data operations on the instruction's data.
     XMLSize_t getLength() const { return fCharacterData.getLength(); }
-    void appendDataFast(const XMLCh* data, XMLSize_t count) { fCharacterData.appendDataFast(data, count); }
+    void appendDataFast(const XMLCh* data, XMLSize_t count) {
+        fCharacterData.appendDataFast(DOMNodeImpl::docOf(this), data, count);
+    }
 
     DOMNodeImpl fNode;
     DOMChildNode fChild;

@@ -37,7 +37,9 @@ public:
     bool isIgnorableWhitespace() const override;
     void setIgnorableWhitespace(bool ignorable) { fNode.ignorableWhitespace(ignorable); }
 
-    void appendDataFast(const XMLCh* data, XMLSize_t count) { fCharacterData.appendDataFast(data, count); }
+    void appendDataFast(const XMLCh* data, XMLSize_t count) {
+        fCharacterData.appendDataFast(DOMNodeImpl::docOf(this), data, count);
+    }
 
     /// The text of the run of text and CDATA nodes around a node (seeing
     /// through entity references), on the document heap.
