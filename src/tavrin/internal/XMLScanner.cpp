@@ -1543,11 +1543,13 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
 
 void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName) {
     fUndeclaredAttrs->removeAllElements();
+    bool allUnprefixed = true;
     for (XMLSize_t i = 0; i < attCount; ++i) {
         XMLAttr* const curAtt = fAttrList->elementAt(i);
         const XMLCh* const prefix = curAtt->getPrefix();
         const XMLCh* const local = curAtt->getName();
         if (prefix && *prefix) {
+            allUnprefixed = false;
             // Only prefixes starting with "x" can be "xml" or "xmlns".
             if (prefix[0] != u'x') {
                 fUndeclaredAttrs->addElement(curAtt);
@@ -1600,6 +1602,20 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
             if (fAttrDupChkRegistry->containsKey(local, uriId))
                 emitError(XMLErrs::AttributeAlreadySpecifiedElement, local, elemName);
             fAttrDupChkRegistry->put((void*)local, uriId, curAtt);
+        }
+    } else if (allUnprefixed) {
+        // Unprefixed attributes are all in no namespace and their local
+        // names are their raw names, whose hashes are at hand.
+        for (XMLSize_t k = 1; k < attCount; ++k) {
+            const unsigned int hashK = fRawAttrHashes->elementAt(k);
+            for (XMLSize_t j = 0; j < k; ++j) {
+                if (fRawAttrHashes->elementAt(j) == hashK &&
+                    XMLString::equals(fAttrList->elementAt(j)->getName(), fAttrList->elementAt(k)->getName())) {
+                    emitError(XMLErrs::AttributeAlreadySpecifiedElement, fAttrList->elementAt(k)->getName(),
+                              elemName);
+                    break;
+                }
+            }
         }
     } else {
         for (XMLSize_t k = 1; k < attCount; ++k) {
