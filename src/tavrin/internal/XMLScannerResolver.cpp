@@ -1,5 +1,7 @@
 #include <tavrin/internal/XMLScannerResolver.hpp>
 
+#include <tavrin/internal/DGXMLScanner.hpp>
+#include <tavrin/internal/IGXMLScanner.hpp>
 #include <tavrin/internal/WFXMLScanner.hpp>
 #include <tavrin/util/XMLString.hpp>
 #include <tavrin/util/XMLUni.hpp>
@@ -10,6 +12,10 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* const scannerName, X
                                                GrammarResolver* const grammarResolver, MemoryManager* const manager) {
     if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
         return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgIGXMLScanner))
+        return new (manager) IGXMLScanner(valToAdopt, grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgDGXMLScanner))
+        return new (manager) DGXMLScanner(valToAdopt, grammarResolver, manager);
     return nullptr;
 }
 
@@ -21,14 +27,19 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* const scannerName, X
     if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
         return new (manager) WFXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt,
                                           grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgIGXMLScanner))
+        return new (manager) IGXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt,
+                                          grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgDGXMLScanner))
+        return new (manager) DGXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt,
+                                          grammarResolver, manager);
     return nullptr;
 }
 
 XMLScanner* XMLScannerResolver::getDefaultScanner(XMLValidator* const valToAdopt,
                                                   GrammarResolver* const grammarResolver,
                                                   MemoryManager* const manager) {
-    // The well-formedness scanner is the only one built so far.
-    return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    return new (manager) IGXMLScanner(valToAdopt, grammarResolver, manager);
 }
 
 }  // namespace tavrinc_3_3

@@ -1,0 +1,905 @@
+#include <tavrin/internal/IGXMLScanner.hpp>
+
+#include <tavrin/framework/DocTypeHandler.hpp>
+#include <tavrin/framework/InputSource.hpp>
+#include <tavrin/framework/LocalFileInputSource.hpp>
+#include <tavrin/framework/URLInputSource.hpp>
+#include <tavrin/framework/ValidationContext.hpp>
+#include <tavrin/framework/XMLBufBid.hpp>
+#include <tavrin/framework/XMLDocumentHandler.hpp>
+#include <tavrin/framework/XMLEntityHandler.hpp>
+#include <tavrin/framework/XMLGrammarPool.hpp>
+#include <tavrin/util/Janitor.hpp>
+#include <tavrin/util/MalformedURLException.hpp>
+#include <tavrin/util/RuntimeException.hpp>
+#include <tavrin/util/SecurityManager.hpp>
+#include <tavrin/util/UnexpectedEOFException.hpp>
+#include <tavrin/util/XMLResourceIdentifier.hpp>
+#include <tavrin/util/XMLString.hpp>
+#include <tavrin/util/XMLStringPool.hpp>
+#include <tavrin/util/XMLURL.hpp>
+#include <tavrin/util/XMLUni.hpp>
+#include <tavrin/util/XMLUri.hpp>
+#include <tavrin/validators/DTD/DTDElementDecl.hpp>
+#include <tavrin/validators/DTD/DTDEntityDecl.hpp>
+#include <tavrin/validators/DTD/DTDGrammar.hpp>
+#include <tavrin/validators/DTD/DTDScanner.hpp>
+#include <tavrin/validators/DTD/DTDValidator.hpp>
+#include <tavrin/validators/common/GrammarResolver.hpp>
+
+namespace tavrinc_3_3 {
+
+namespace {
+const XMLCh gXMLNSColon[] = u"xmlns:";
+const XMLCh gDTDName[] = u"DTD";
+
+inline bool isXMLSpace(const XMLCh ch) { return ch == 0x20 || ch == 0x09 || ch == 0x0A || ch == 0x0D; }
+
+inline bool isTokenizedType(const XMLAttDef::AttTypes type) {
+    return type >= XMLAttDef::ID && type <= XMLAttDef::Enumeration;
+}
+
+/// Whether an attribute name is a namespace declaration.
+inline bool isNamespaceAttr(const XMLCh* const rawName) {
+    return XMLString::equals(rawName, XMLUni::fgXMLNSString) || XMLString::startsWith(rawName, gXMLNSColon);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------
+IGXMLScanner::IGXMLScanner(XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
+                           MemoryManager* const manager)
+    : IGXMLScanner(nullptr, nullptr, nullptr, nullptr, valToAdopt, grammarResolver, manager) {}
+
+IGXMLScanner::IGXMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* const docTypeHandler,
+                           XMLEntityHandler* const entityHandler, XMLErrorReporter* const errReporter,
+                           XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
+                           MemoryManager* const manager)
+    : XMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt, grammarResolver, manager),
+      fDTDValidator(nullptr), fDTDGrammar(nullptr), fGrammarType(Grammar::UnKnown), fDTDElemNonDeclPool(nullptr),
+      fAttDefRegistry(nullptr), fElemCount(0), fOwnGrammarResolver(nullptr) {
+    try {
+        commonInit();
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+IGXMLScanner::~IGXMLScanner() { cleanUp(); }
+
+void IGXMLScanner::commonInit() {
+    if (!fGrammarResolver) {
+        fOwnGrammarResolver = new (fMemoryManager) GrammarResolver(nullptr, fMemoryManager);
+        fGrammarResolver = fOwnGrammarResolver;
+    }
+    fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter);
+    initValidator(fDTDValidator);
+    if (!fValidator) fValidator = fDTDValidator;
+    fDTDElemNonDeclPool = new (fMemoryManager) NameIdPool<DTDElementDecl>(29, 128, fMemoryManager);
+    fAttDefRegistry = new (fMemoryManager) ValueHashTableOf<unsigned int, PtrHasher>(131, fMemoryManager);
+}
+
+void IGXMLScanner::cleanUp() {
+    // The validator in use is deleted by the base only when it came from
+    // the user; ours goes here.
+    if (fValidator == fDTDValidator) fValidator = nullptr;
+    delete fDTDValidator;
+    fDTDValidator = nullptr;
+    delete fDTDElemNonDeclPool;
+    fDTDElemNonDeclPool = nullptr;
+    delete fAttDefRegistry;
+    fAttDefRegistry = nullptr;
+    if (fOwnGrammarResolver) {
+        fGrammarResolver = nullptr;
+        delete fOwnGrammarResolver;
+        fOwnGrammarResolver = nullptr;
+    }
+}
+
+const XMLCh* IGXMLScanner::getName() const { return XMLUni::fgIGXMLScanner; }
+
+NameIdPool<DTDEntityDecl>* IGXMLScanner::getEntityDeclPool() {
+    return fDTDGrammar ? fDTDGrammar->getEntityDeclPool() : nullptr;
+}
+
+const NameIdPool<DTDEntityDecl>* IGXMLScanner::getEntityDeclPool() const {
+    return fDTDGrammar ? fDTDGrammar->getEntityDeclPool() : nullptr;
+}
+
+Grammar::GrammarType IGXMLScanner::getCurrentGrammarType() const { return fGrammarType; }
+
+void IGXMLScanner::resetCachedGrammar() {
+    if (fGrammarResolver) fGrammarResolver->resetCachedGrammar();
+}
+
+// ---------------------------------------------------------------------------
+// Grammars
+// ---------------------------------------------------------------------------
+void IGXMLScanner::installDTDGrammar(DTDGrammar* const grammar) {
+    fDTDGrammar = grammar;
+    fGrammar = grammar;
+    fGrammarType = Grammar::DTDGrammarType;
+    if (fValidator && fValidator->handlesDTD()) fValidator->setGrammar(grammar);
+    fDTDValidator->setGrammar(grammar);
+    fValidationContext->setEntityDeclPool(grammar->getEntityDeclPool());
+}
+
+void IGXMLScanner::resetDTDGrammar() {
+    Grammar* const existing = fGrammarResolver->getGrammar(XMLUni::fgDTDEntityString);
+    DTDGrammar* grammar = nullptr;
+    if (existing && existing->getGrammarType() == Grammar::DTDGrammarType) {
+        grammar = static_cast<DTDGrammar*>(existing);
+        grammar->reset();
+    } else {
+        grammar = new (fGrammarPoolMemoryManager) DTDGrammar(fGrammarPoolMemoryManager);
+        fGrammarResolver->putGrammar(grammar);
+    }
+    installDTDGrammar(grammar);
+}
+
+// ---------------------------------------------------------------------------
+// Whole documents and progressive parsing
+// ---------------------------------------------------------------------------
+void IGXMLScanner::endOfRoot() {
+    if (fValidate) checkIDRefs();
+}
+
+void IGXMLScanner::scanDocument(const InputSource& src) {
+    ++fSequenceId;
+    guardedScan(
+        [&]() {
+            scanReset(src);
+            if (fDocHandler) fDocHandler->startDocument();
+            scanProlog();
+            if (fReaderMgr.atEOF()) {
+                emitError(XMLErrs::EmptyXMLDocument);
+            } else if (scanContent()) {
+                endOfRoot();
+                scanMiscellaneous();
+            }
+            if (fDocHandler) fDocHandler->endDocument();
+            return true;
+        },
+        false, false);
+}
+
+bool IGXMLScanner::scanNext(XMLPScanToken& token) {
+    if (!isLegalToken(token))
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallScanNextIllegalPoint, fMemoryManager);
+
+    return guardedScan(
+        [&]() {
+            bool inMarkup = false;
+            try {
+                XMLSize_t orgReader = 0;
+                const XMLTokens curToken = senseNextToken(orgReader);
+                if (curToken == Token_EOF) {
+                    if (!fElemStack.isEmpty()) reportUnclosedElement();
+                    return false;
+                }
+                inMarkup = curToken != Token_CharData;
+                bool gotData = true;
+                scanContentToken(curToken, orgReader, gotData);
+                if (!gotData) {
+                    endOfRoot();
+                    scanMiscellaneous();
+                    if (fDocHandler) fDocHandler->endDocument();
+                }
+            } catch (const EndOfEntityException& toCatch) {
+                if (inMarkup) emitError(XMLErrs::PartialMarkupEntityValue);
+                if (fDocHandler) fDocHandler->endEntityReference(toCatch.getEntity());
+            }
+            return true;
+        },
+        true, true);
+}
+
+void IGXMLScanner::scanReset(const InputSource& src) {
+    fGrammarResolver->cacheGrammarFromParse(fToCacheGrammar);
+    fGrammarResolver->useCachedGrammarInParse(fUseCachedGrammar);
+
+    resetDTDGrammar();
+    fRootGrammar = nullptr;
+    if (fValidatorFromUser && fValidator->handlesDTD()) fValidator->setGrammar(fDTDGrammar);
+
+    fValidate = fValScheme == Val_Always;
+    if (!fDoSchema) fSkipDTDValidation = false;
+
+    if (fDocHandler) fDocHandler->resetDocument();
+    if (fEntityHandler) fEntityHandler->resetEntities();
+    if (fErrorReporter) fErrorReporter->resetErrors();
+    resetValidationContext();
+    fValidationContext->setEntityDeclPool(fDTDGrammar->getEntityDeclPool());
+
+    fElemStack.reset(fEmptyNamespaceId, fUnknownNamespaceId, fXMLNamespaceId, fXMLNSNamespaceId);
+    fInException = false;
+    fStandalone = false;
+    fErrorCount = 0;
+    fHasNoDTD = true;
+    fElemCount = 0;
+    setRootElemName(nullptr);
+
+    fDTDValidator->reset();
+    fDTDValidator->setErrorReporter(fErrorReporter);
+    if (fValidatorFromUser) {
+        fValidator->reset();
+        fValidator->setErrorReporter(fErrorReporter);
+    }
+
+    fReaderMgr.reset();
+    fXMLVersion = XMLReader::Version1_0;
+    fReaderMgr.setXMLVersion(XMLReader::Version1_0);
+
+    XMLReader* const newReader =
+        fReaderMgr.createReader(src, true, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                                XMLReader::ExternalSource, fCalculateSrcOfs, fLowWaterMark);
+    if (!newReader) {
+        if (src.getIssueFatalErrorIfNotFound())
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity2, src.getSystemId(),
+                                fMemoryManager);
+        else
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity, src.getSystemId(),
+                                fMemoryManager);
+    }
+    fReaderMgr.pushReader(newReader, nullptr);
+
+    fEntityExpansionCount = 0;
+    if (fSecurityManager) fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
+
+    fAttDefRegistry->removeAll();
+    fDTDElemNonDeclPool->removeAll();
+}
+
+// ---------------------------------------------------------------------------
+// DOCTYPE
+// ---------------------------------------------------------------------------
+InputSource* IGXMLScanner::resolveSystemId(const XMLCh* const sysId, const XMLCh* const pubId) {
+    XMLBufBid bbCleanId(&fBufMgr);
+    XMLBuffer& cleanId = bbCleanId.getBuffer();
+    if (sysId)
+        for (const XMLCh* p = sysId; *p; ++p)
+            if (*p != 0xFFFF) cleanId.append(*p);
+
+    XMLBufBid bbExpSysId(&fBufMgr);
+    XMLBuffer& expSysId = bbExpSysId.getBuffer();
+    if (!fEntityHandler || !fEntityHandler->expandSystemId(cleanId.getRawBuffer(), expSysId))
+        expSysId.set(cleanId.getRawBuffer());
+
+    ReaderMgr::LastExtEntityInfo lastInfo;
+    fReaderMgr.getLastExtEntityInfo(lastInfo);
+
+    InputSource* srcToUse = nullptr;
+    if (fEntityHandler) {
+        XMLResourceIdentifier resourceIdentifier(XMLResourceIdentifier::ExternalEntityResource,
+                                                 expSysId.getRawBuffer(), XMLUni::fgZeroLenString, pubId,
+                                                 lastInfo.systemId, &fReaderMgr);
+        srcToUse = fEntityHandler->resolveEntity(&resourceIdentifier);
+    }
+    if (srcToUse) return srcToUse;
+    if (fDisableDefaultEntityResolution) return nullptr;
+
+    const XMLCh* const base = lastInfo.systemId;
+    XMLURL urlTmp(fMemoryManager);
+    if (!urlTmp.setURL(base, expSysId.getRawBuffer(), urlTmp) || urlTmp.isRelative()) {
+        if (fStandardUriConformant) ThrowXMLwithMemMgr(MalformedURLException, XMLExcepts::MalformedURL, fMemoryManager);
+        XMLBufBid bbNormalized(&fBufMgr);
+        XMLUri::normalizeURI(expSysId.getRawBuffer(), bbNormalized.getBuffer());
+        if (base && *base)
+            return new (fMemoryManager) LocalFileInputSource(base, bbNormalized.getRawBuffer(), fMemoryManager);
+        return new (fMemoryManager) LocalFileInputSource(bbNormalized.getRawBuffer(), fMemoryManager);
+    }
+    if (fStandardUriConformant && urlTmp.hasInvalidChar())
+        ThrowXMLwithMemMgr(MalformedURLException, XMLExcepts::MalformedURL, fMemoryManager);
+    return new (fMemoryManager) URLInputSource(urlTmp, fMemoryManager);
+}
+
+void IGXMLScanner::scanDocTypeDecl() {
+    installDTDGrammar(fDTDGrammar);
+    if (fDocTypeHandler) fDocTypeHandler->resetDocType();
+
+    bool skippedSpace = false;
+    fReaderMgr.skipPastSpaces(skippedSpace);
+    if (!skippedSpace) {
+        emitError(XMLErrs::WhitespaceExpected);
+        fReaderMgr.skipPastChar(u'>');
+        return;
+    }
+
+    XMLBufBid bbRootName(&fBufMgr);
+    XMLBuffer& rootName = bbRootName.getBuffer();
+    bool validName;
+    if (fDoNamespaces) {
+        int colonPosition = -1;
+        validName = fReaderMgr.getCurrentReader()->getQName(rootName, &colonPosition);
+    } else {
+        validName = fReaderMgr.getCurrentReader()->getName(rootName, false);
+    }
+    if (rootName.isEmpty()) {
+        emitError(XMLErrs::ExpectedRootElementDOCTYPEDeclaration);
+        fReaderMgr.skipPastChar(u'>');
+        return;
+    }
+    if (!validName) {
+        emitError(XMLErrs::InvalidRootElementDOCTYPEDeclaration, rootName.getRawBuffer());
+        fReaderMgr.skipPastChar(u'>');
+        return;
+    }
+    const XMLCh* const rootNameStr = rootName.getRawBuffer();
+    setRootElemName(rootNameStr);
+
+    DTDElementDecl* rootDecl = new (fGrammarPoolMemoryManager)
+        DTDElementDecl(rootNameStr, fEmptyNamespaceId, DTDElementDecl::Any, fGrammarPoolMemoryManager);
+    rootDecl->setCreateReason(XMLElementDecl::AsRootElem);
+    rootDecl->setExternalElemDeclaration(true);
+    if (fUseCachedGrammar) {
+        DTDElementDecl* const existing = fDTDElemNonDeclPool->getByKey(rootNameStr);
+        if (existing) {
+            delete rootDecl;
+            rootDecl = existing;
+        } else {
+            fDTDElemNonDeclPool->put(rootDecl);
+        }
+    } else {
+        XMLElementDecl* const existing =
+            fDTDGrammar->getElemDecl(fEmptyNamespaceId, nullptr, rootNameStr, Grammar::TOP_LEVEL_SCOPE);
+        if (existing) {
+            delete rootDecl;
+            rootDecl = static_cast<DTDElementDecl*>(existing);
+        } else {
+            fDTDGrammar->putElemDecl(rootDecl);
+        }
+    }
+
+    fReaderMgr.skipPastSpaces();
+    if (fReaderMgr.skippedChar(u'>')) {
+        if (fDocTypeHandler) fDocTypeHandler->doctypeDecl(*rootDecl, nullptr, nullptr, false, false);
+        return;
+    }
+
+    if (fValScheme == Val_Auto && !fValidate) fValidate = true;
+
+    DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
+    dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
+
+    XMLBufBid bbPubId(&fBufMgr);
+    XMLBufBid bbSysId(&fBufMgr);
+    bool hasIntSubset = false;
+    bool hasExtSubset = false;
+    if (fReaderMgr.peekNextChar() == u'[') {
+        hasIntSubset = true;
+    } else {
+        if (!dtdScanner.scanId(bbPubId.getBuffer(), bbSysId.getBuffer(), DTDScanner::IDType_External)) {
+            fReaderMgr.skipPastChar(u'>');
+            return;
+        }
+        hasExtSubset = true;
+        fHasNoDTD = false;
+        fReaderMgr.skipPastSpaces();
+        if (fReaderMgr.peekNextChar() == u'[') hasIntSubset = true;
+    }
+    const XMLCh* const pubId = hasExtSubset && !bbPubId.getBuffer().isEmpty() ? bbPubId.getRawBuffer() : nullptr;
+    const XMLCh* const sysId = hasExtSubset ? bbSysId.getRawBuffer() : nullptr;
+
+    if (fDocTypeHandler) fDocTypeHandler->doctypeDecl(*rootDecl, pubId, sysId, hasIntSubset, hasExtSubset);
+
+    if (hasIntSubset) {
+        fReaderMgr.getNextChar();
+        checkInternalDTD(hasExtSubset, sysId, pubId);
+        const XMLSize_t orgReader = curReaderNum();
+        if (!dtdScanner.scanInternalSubset()) {
+            fReaderMgr.skipPastChar(u'>');
+            return;
+        }
+        if (fReaderMgr.getReaderDepth() > 1) {
+            emitError(XMLErrs::ParameterEntityPropagatedOutInternalExternal);
+            fReaderMgr.cleanStackBackTo(orgReader);
+        }
+        fReaderMgr.skipPastSpaces();
+    }
+
+    if (!fReaderMgr.skippedChar(u'>')) {
+        if (fReaderMgr.skippedString(u"]>"))
+            emitError(XMLErrs::UnmatchedCharacterDetected);
+        else {
+            emitError(XMLErrs::UnterminatedDOCTYPEDeclaration);
+            fReaderMgr.skipPastChar(u'>');
+        }
+    }
+
+    if (hasExtSubset) scanExternalSubset(sysId, pubId, hasIntSubset);
+}
+
+void IGXMLScanner::scanExternalSubset(const XMLCh* const sysId, const XMLCh* const pubId, const bool hasIntSubset) {
+    InputSource* srcUsed = nullptr;
+    if (fUseCachedGrammar && !hasIntSubset && !fIgnoreCachedDTD) {
+        srcUsed = resolveSystemId(sysId, pubId);
+        if (srcUsed) {
+            Grammar* const cached = fGrammarResolver->getGrammar(srcUsed->getSystemId());
+            if (cached && cached->getGrammarType() == Grammar::DTDGrammarType) {
+                Janitor<InputSource> janSrc(srcUsed);
+                installDTDGrammar(static_cast<DTDGrammar*>(cached));
+                if (fDocTypeHandler) {
+                    fDocTypeHandler->startExtSubset();
+                    fDocTypeHandler->endExtSubset();
+                }
+                return;
+            }
+        }
+    }
+
+    if (!fLoadExternalDTD && !fValidate) {
+        delete srcUsed;
+        return;
+    }
+
+    if (!srcUsed) srcUsed = resolveSystemId(sysId, pubId);
+    Janitor<InputSource> janSrc(srcUsed);
+    XMLReader* const reader =
+        srcUsed ? fReaderMgr.createReader(*srcUsed, false, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                                          XMLReader::ExternalSource, fCalculateSrcOfs, fLowWaterMark)
+                : nullptr;
+    if (!reader) ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenDTDDocument, sysId, fMemoryManager);
+
+    if (fToCacheGrammar) {
+        // Cached under the subset's system id instead of the placeholder.
+        Grammar* const orphan = fGrammarResolver->orphanGrammar(XMLUni::fgDTDEntityString);
+        const unsigned int poolId = fGrammarResolver->getStringPool()->addOrFind(srcUsed->getSystemId());
+        const XMLCh* const sysIdStr = fGrammarResolver->getStringPool()->getValueForId(poolId);
+        static_cast<XMLDTDDescription*>(fDTDGrammar->getGrammarDescription())->setSystemId(sysIdStr);
+        if (orphan) fGrammarResolver->putGrammar(fDTDGrammar);
+    }
+
+    DTDEntityDecl* const declDTD = new (fMemoryManager) DTDEntityDecl(gDTDName, false, fMemoryManager);
+    declDTD->setSystemId(srcUsed->getSystemId());
+    declDTD->setIsExternal(true);
+    reader->setThrowAtEnd(true);
+
+    // Set up before the push: what is read from the subset's reader on is
+    // external.
+    DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
+    dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
+    fReaderMgr.pushReaderAdoptEntity(reader, declDTD);
+    dtdScanner.scanExtSubsetDecl(false, true);
+}
+
+// ---------------------------------------------------------------------------
+// Start tags and attributes
+// ---------------------------------------------------------------------------
+DTDElementDecl* IGXMLScanner::findElementDecl(const XMLCh* const qName, bool& wasAdded) {
+    wasAdded = false;
+    XMLElementDecl* const decl =
+        fDTDGrammar->getElemDecl(fEmptyNamespaceId, nullptr, qName, Grammar::TOP_LEVEL_SCOPE);
+    if (decl) return static_cast<DTDElementDecl*>(decl);
+    DTDElementDecl* faulted = fDTDElemNonDeclPool->getByKey(qName);
+    if (faulted) return faulted;
+    faulted = new (fGrammarPoolMemoryManager)
+        DTDElementDecl(qName, fEmptyNamespaceId, DTDElementDecl::Any, fGrammarPoolMemoryManager);
+    faulted->setCreateReason(XMLElementDecl::JustFaultIn);
+    fDTDElemNonDeclPool->put(faulted);
+    wasAdded = true;
+    return faulted;
+}
+
+bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
+    toFill.reset();
+    const XMLCh* p = value;
+    bool changed = false;
+    while (*p == 0x20) {
+        ++p;
+        changed = true;
+    }
+    bool pendingSpace = false;
+    for (; *p; ++p) {
+        if (*p == 0x20) {
+            if (pendingSpace) changed = true;
+            pendingSpace = true;
+            continue;
+        }
+        if (pendingSpace) {
+            toFill.append(u' ');
+            pendingSpace = false;
+        }
+        toFill.append(*p);
+    }
+    if (pendingSpace) changed = true;
+    return changed;
+}
+
+XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount) {
+    const bool hasDefs = elemDecl->hasAttDefs();
+    const XMLCh* const elemName = elemDecl->getFullName();
+    ++fElemCount;
+
+    for (XMLSize_t index = 0; index < attCount; ++index) {
+        XMLAttr* const curAtt = fAttrList->elementAt(index);
+        const XMLCh* const rawName = curAtt->getQName();
+        DTDAttDef* const attDef = hasDefs ? elemDecl->getAttDef(rawName) : nullptr;
+        if (!attDef) {
+            if (fValidate && !(fDoNamespaces && isNamespaceAttr(rawName)))
+                fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
+            continue;
+        }
+
+        fAttDefRegistry->put(attDef, fElemCount);
+        const XMLAttDef::AttTypes type = attDef->getType();
+        curAtt->setType(type);
+        if (isTokenizedType(type)) {
+            XMLBufBid bbNormal(&fBufMgr);
+            const bool changed = collapseSpaces(curAtt->getValue(), bbNormal.getBuffer());
+            if (changed) {
+                if (fValidate && fStandalone && attDef->isExternal() && type != XMLAttDef::Enumeration &&
+                    type != XMLAttDef::Notation)
+                    fValidator->emitError(XMLValid::AttributeChangedByNormalizationInStandalone, rawName);
+                curAtt->setValue(bbNormal.getRawBuffer());
+            }
+        }
+        if (fValidate) fValidator->validateAttrValue(attDef, curAtt->getValue(), false, elemDecl);
+    }
+
+    if (!hasDefs) return attCount;
+
+    XMLSize_t retCount = attCount;
+    XMLAttDefList& attDefList = elemDecl->getAttDefList();
+    const XMLSize_t defCount = attDefList.getAttDefCount();
+    for (XMLSize_t i = 0; i < defCount; ++i) {
+        XMLAttDef& curDef = attDefList.getAttDef(i);
+        if (fAttDefRegistry->containsKey(&curDef) && fAttDefRegistry->get(&curDef) == fElemCount) continue;
+
+        const XMLAttDef::DefAttTypes defType = curDef.getDefaultType();
+        if (fValidate) {
+            if (defType == XMLAttDef::Required || defType == XMLAttDef::Required_And_Fixed)
+                fValidator->emitError(XMLValid::MissingRequiredAttribute, curDef.getFullName());
+            else if ((defType == XMLAttDef::Default || defType == XMLAttDef::Fixed) && fStandalone &&
+                     curDef.isExternal())
+                fValidator->emitError(XMLValid::AttributeElementDefaultValueSpecifiedStandalone,
+                                      curDef.getFullName(), elemName);
+        }
+        if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) continue;
+
+        if (fValidate) fValidator->validateAttrValue(&curDef, curDef.getValue(), false, elemDecl);
+        XMLAttr* const curAtt = attrRecordAt(retCount);
+        fDTDValidator->faultInAttr(*curAtt, curDef);
+        if (fDoNamespaces)
+            curAtt->setURIId(fEmptyNamespaceId);
+        else
+            curAtt->getAttName()->setName(XMLUni::fgZeroLenString, curDef.getFullName(), 0);
+        curAtt->setSpecified(false);
+        ++retCount;
+    }
+    return retCount;
+}
+
+void IGXMLScanner::scanStartTagToken(bool& gotData) {
+    int colonPos = -1;
+    if (!readStartTagName(fDoNamespaces, colonPos)) return;
+
+    const bool isRoot = fElemStack.isEmpty();
+    skipSpacesFast();
+
+    const XMLCh* const qName = fQNameBuf.getRawBuffer();
+    bool wasAdded = false;
+    DTDElementDecl* const elemDecl = findElementDecl(qName, wasAdded);
+    if (fDoNamespaces && colonPos == 5 && XMLString::startsWith(qName, gXMLNSColon))
+        emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
+
+    if (fValidate && !elemDecl->isDeclared())
+        fValidator->emitError(XMLValid::NoDeclarationFoundElement, elemDecl->getFullName());
+
+    fElemStack.addLevel(elemDecl, curReaderNum());
+    fElemStack.setValidationFlag(fValidate);
+    const XMLCh* const elemName = elemDecl->getFullName();
+
+    if (isRoot) {
+        fRootGrammar = fDTDGrammar;
+        if (fValidate && fRootElemName && !XMLString::equals(elemName, fRootElemName))
+            fValidator->emitError(XMLValid::RootElementDiffersDeclaredDOCTYPE);
+    } else if (fValidate) {
+        fElemStack.addChild(elemDecl->getElementName(), true);
+    }
+    if (fValidate) fValidator->validateElement(elemDecl);
+
+    XMLSize_t attCount = 0;
+    bool isEmpty = false;
+    if (scanAttributes(fDoNamespaces, elemName, attCount, isEmpty) == StartTag_Dropped) return;
+
+    attCount = buildAttList(elemDecl, attCount);
+
+    unsigned int uriId = fEmptyNamespaceId;
+    const XMLCh* prefix = nullptr;
+    if (fDoNamespaces) {
+        bindAttributeNamespaces(attCount, elemName);
+        prefix = elemDecl->getElementName()->getPrefix();
+        uriId = resolvePrefix(prefix, ElemStack::Mode_Element);
+        fElemStack.setCurrentURI(uriId);
+    }
+
+    // An empty-element tag is reported as a start and an end: the end
+    // follows its content check.
+    if (fDocHandler) fDocHandler->startElement(*elemDecl, uriId, prefix, *fAttrList, attCount, false, isRoot);
+
+    if (isEmpty) {
+        const ElemStack::StackElem* const topElem = fElemStack.popTop();
+        checkEndOfElement(topElem);
+        if (fDocHandler) fDocHandler->endElement(*elemDecl, uriId, isRoot, prefix);
+        if (isRoot) gotData = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// End tags
+// ---------------------------------------------------------------------------
+void IGXMLScanner::checkEndOfElement(const ElemStack::StackElem* const topElem) {
+    if (!fValidate || !topElem->fValidationFlag) return;
+    DTDElementDecl* const elemDecl = static_cast<DTDElementDecl*>(topElem->fThisElement);
+    const XMLCh* const elemName = elemDecl->getFullName();
+    if (elemDecl->getModelType() == DTDElementDecl::Empty && topElem->fCommentOrPISeen) {
+        fValidator->emitError(XMLValid::EmptyElementCannotHaveContent, elemName);
+        return;
+    }
+    if (elemDecl->getModelType() == DTDElementDecl::Children && topElem->fReferenceEscaped)
+        fValidator->emitError(XMLValid::ContentModelElementDoesNotAllowEscaped, elemName);
+
+    XMLSize_t failure = 0;
+    if (fValidator->checkContent(elemDecl, topElem->fChildren, topElem->fChildCount, &failure)) return;
+    if (!topElem->fChildCount)
+        fValidator->emitError(XMLValid::EmptyContentNotValidContentModel, elemDecl->getFormattedContentModel());
+    else if (failure < topElem->fChildCount)
+        fValidator->emitError(XMLValid::ElementNotAllowedContentModel, topElem->fChildren[failure]->getRawName(),
+                              elemDecl->getFormattedContentModel());
+    else
+        fValidator->emitError(XMLValid::MissingElementsContentModel, elemDecl->getFormattedContentModel());
+}
+
+void IGXMLScanner::scanEndTagToken(bool& gotData) {
+    if (fElemStack.isEmpty()) {
+        emitError(XMLErrs::UnmatchedEndTagDetected);
+        fReaderMgr.skipPastChar(u'>');
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnbalancedStartEndTags, fMemoryManager);
+    }
+
+    const unsigned int uriId = fDoNamespaces ? fElemStack.getCurrentURI() : fEmptyNamespaceId;
+    const ElemStack::StackElem* const topElem = fElemStack.popTop();
+    const bool isRoot = fElemStack.isEmpty();
+    XMLElementDecl* const elemDecl = topElem->fThisElement;
+
+    if (!scanEndTagName(elemDecl->getFullName(), topElem->fReaderNum)) return;
+
+    checkEndOfElement(topElem);
+    if (fDocHandler)
+        fDocHandler->endElement(*elemDecl, uriId, isRoot,
+                                fDoNamespaces ? elemDecl->getElementName()->getPrefix() : nullptr);
+    if (isRoot) gotData = false;
+}
+
+// ---------------------------------------------------------------------------
+// Character data, CDATA sections and references
+// ---------------------------------------------------------------------------
+void IGXMLScanner::scanCharData(XMLBuffer& toUse) { readCharData(toUse); }
+
+void IGXMLScanner::sendCharData(XMLBuffer& toSend) {
+    if (toSend.isEmpty()) return;
+    const XMLCh* const chars = toSend.getRawBuffer();
+    const XMLSize_t len = toSend.getLen();
+
+    if (fValidate && !fElemStack.isEmpty()) {
+        fElemStack.setCommentOrPISeen();
+        const XMLElementDecl* const elemDecl = fElemStack.topElement()->fThisElement;
+        const XMLElementDecl::CharDataOpts charOpts = elemDecl->getCharDataOpts();
+        if (charOpts == XMLElementDecl::NoCharData) {
+            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
+        } else if (charOpts == XMLElementDecl::SpacesOk) {
+            XMLSize_t i = 0;
+            while (i < len && isXMLSpace(chars[i])) ++i;
+            if (i == len) {
+                if (fStandalone && elemDecl->isExternal())
+                    fValidator->emitError(XMLValid::WhitespaceBetweenExternalElementsInStandalone);
+                if (fDocHandler) fDocHandler->ignorableWhitespace(chars, len, false);
+                toSend.reset();
+                return;
+            }
+            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
+        }
+    }
+    if (fDocHandler) fDocHandler->docCharacters(chars, len, false);
+    toSend.reset();
+}
+
+void IGXMLScanner::scanCDSection() {
+    XMLBufBid bbCData(&fBufMgr);
+    if (!readCDSection(bbCData.getBuffer())) return;
+    const XMLCh* const chars = bbCData.getRawBuffer();
+    const XMLSize_t len = bbCData.getLen();
+
+    if (fValidate && !fElemStack.isEmpty()) {
+        fElemStack.setCommentOrPISeen();
+        const XMLElementDecl* const elemDecl = fElemStack.topElement()->fThisElement;
+        const XMLElementDecl::CharDataOpts charOpts = elemDecl->getCharDataOpts();
+        if (charOpts == XMLElementDecl::NoCharData) {
+            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
+        } else if (charOpts == XMLElementDecl::SpacesOk) {
+            XMLSize_t i = 0;
+            while (i < len && isXMLSpace(chars[i])) ++i;
+            if (i == len) {
+                if (fStandalone && elemDecl->isExternal())
+                    fValidator->emitError(XMLValid::WhitespaceBetweenExternalElementsInStandalone);
+                if (fDocHandler) fDocHandler->ignorableWhitespace(chars, len, true);
+                return;
+            }
+            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
+        }
+    }
+    if (fDocHandler) fDocHandler->docCharacters(chars, len, true);
+}
+
+XMLScanner::EntityExpRes IGXMLScanner::expandEntity(DTDEntityDecl* const decl, const bool inAttVal) {
+    const XMLCh* const name = decl->getName();
+    XMLReader* reader = nullptr;
+    if (decl->isExternal()) {
+        if (inAttVal) {
+            emitError(XMLErrs::ExternalEntityInAttributeValue);
+            return EntityExp_Failed;
+        }
+        InputSource* srcUsed = nullptr;
+        reader = fReaderMgr.createReader(decl->getBaseURI(), decl->getSystemId(), decl->getPublicId(), false,
+                                         XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                                         XMLReader::ExternalSource, srcUsed, fCalculateSrcOfs, fLowWaterMark,
+                                         fDisableDefaultEntityResolution);
+        Janitor<InputSource> janSrc(srcUsed);
+        if (!reader)
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenExternalEntity,
+                                decl->getSystemId() ? decl->getSystemId() : name, fMemoryManager);
+        if (!fReaderMgr.pushReader(reader, decl)) {
+            emitError(XMLErrs::RecursiveEntityExpansion, name);
+            return EntityExp_Failed;
+        }
+        if (fDocHandler) fDocHandler->startEntityReference(*decl);
+        if (checkXMLDecl(true)) scanXMLDecl(Decl_Text);
+        return EntityExp_Pushed;
+    }
+
+    const XMLCh* const value = decl->getValue() ? decl->getValue() : XMLUni::fgZeroLenString;
+    reader = fReaderMgr.createIntEntReader(name, inAttVal ? XMLReader::InsideLiteral : XMLReader::OutsideLiteral,
+                                           XMLReader::GeneralEntity, value, decl->getValue() ? decl->getValueLen() : 0,
+                                           false, fCalculateSrcOfs, fLowWaterMark);
+    if (!reader) ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenExternalEntity, name, fMemoryManager);
+    if (!fReaderMgr.pushReader(reader, decl)) {
+        emitError(XMLErrs::RecursiveEntityExpansion, name);
+        return EntityExp_Failed;
+    }
+    if (!inAttVal && fDocHandler) fDocHandler->startEntityReference(*decl);
+    return EntityExp_Pushed;
+}
+
+XMLScanner::EntityExpRes IGXMLScanner::scanEntityRef(const bool inAttVal, XMLCh& firstCh, XMLCh& secondCh,
+                                                    bool& escaped) {
+    escaped = false;
+    firstCh = 0;
+    secondCh = 0;
+
+    const XMLSize_t curReader = curReaderNum();
+    if (fReaderMgr.skippedChar(u'#')) {
+        if (!scanCharRef(firstCh, secondCh)) return EntityExp_Failed;
+        escaped = true;
+        if (curReader != curReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
+        if (!inAttVal && fValidate && !fElemStack.isEmpty() && !secondCh && isXMLSpace(firstCh))
+            fElemStack.setReferenceEscaped();
+        return EntityExp_Returned;
+    }
+
+    XMLBufBid bbName(&fBufMgr);
+    if (!fReaderMgr.getName(bbName.getBuffer())) {
+        emitError(XMLErrs::ExpectedEntityNameReference);
+        return EntityExp_Failed;
+    }
+    const XMLCh* const name = bbName.getRawBuffer();
+    if (!fReaderMgr.skippedChar(u';')) {
+        emitError(XMLErrs::UnterminatedEntityReference, name);
+        return EntityExp_Failed;
+    }
+    if (curReader != curReaderNum()) emitError(XMLErrs::PartialMarkupEntityValue);
+
+    // A reference is content of its element, also for EMPTY.
+    if (!inAttVal && fValidate && !fElemStack.isEmpty()) fElemStack.setCommentOrPISeen();
+
+    DTDEntityDecl* const decl = fDTDGrammar ? fDTDGrammar->getEntityDecl(name) : nullptr;
+    if (!decl) {
+        if (fStandalone || fHasNoDTD)
+            emitError(XMLErrs::EntityNotFound, name);
+        else if (fValidate)
+            fValidator->emitError(XMLValid::EntityNotFound, name);
+        return EntityExp_Failed;
+    }
+
+    if (decl->getIsSpecialChar()) {
+        firstCh = decl->getValue()[0];
+        escaped = true;
+        return EntityExp_Returned;
+    }
+
+    // Every expansion of a declared entity counts, in content and in
+    // attribute values, nested or not.
+    countEntityExpansion();
+
+    if (fStandalone && !decl->getDeclaredInIntSubset() && fValidate)
+        fValidator->emitError(XMLValid::ReferenceExternalEntityDeclarationNotAllowedStandalone, name);
+
+    if (decl->isUnparsed()) {
+        emitError(XMLErrs::UnparsedEntityReferenceInvalidPoint, name);
+        return EntityExp_Failed;
+    }
+    return expandEntity(decl, inAttVal);
+}
+
+// ---------------------------------------------------------------------------
+// Grammar preloading
+// ---------------------------------------------------------------------------
+Grammar* IGXMLScanner::loadGrammar(const InputSource& src, const short grammarType, const bool toCache) {
+    Grammar* loaded = nullptr;
+    guardedScan(
+        [&]() {
+            fGrammarResolver->cacheGrammarFromParse(false);
+            if (toCache) fGrammarResolver->useCachedGrammarInParse(true);
+            if (fValScheme == Val_Auto) fValidate = true;
+
+            if (grammarType != Grammar::DTDGrammarType) return true;
+            if (fValidatorFromUser && !fValidator->handlesDTD())
+                ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::DOCTYPEButValidatorDoesNotSupportDTD,
+                                   fMemoryManager);
+
+            resetDTDGrammar();
+            fElemStack.reset(fEmptyNamespaceId, fUnknownNamespaceId, fXMLNamespaceId, fXMLNSNamespaceId);
+            if (fDocHandler) fDocHandler->resetDocument();
+            if (fEntityHandler) fEntityHandler->resetEntities();
+            if (fErrorReporter) fErrorReporter->resetErrors();
+            resetValidationContext();
+            fValidationContext->setEntityDeclPool(fDTDGrammar->getEntityDeclPool());
+            fInException = false;
+            fStandalone = false;
+            fErrorCount = 0;
+            fHasNoDTD = false;
+            fEntityExpansionCount = 0;
+            if (fSecurityManager) fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
+
+            if (toCache) {
+                const unsigned int poolId = fGrammarResolver->getStringPool()->addOrFind(src.getSystemId());
+                const XMLCh* const sysIdStr = fGrammarResolver->getStringPool()->getValueForId(poolId);
+                fGrammarResolver->orphanGrammar(XMLUni::fgDTDEntityString);
+                static_cast<XMLDTDDescription*>(fDTDGrammar->getGrammarDescription())->setSystemId(sysIdStr);
+                fGrammarResolver->putGrammar(fDTDGrammar);
+            }
+
+            fReaderMgr.reset();
+            XMLReader* const newReader =
+                fReaderMgr.createReader(src, false, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                                        XMLReader::ExternalSource, fCalculateSrcOfs, fLowWaterMark);
+            if (!newReader) {
+                if (src.getIssueFatalErrorIfNotFound())
+                    ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenDTDDocument, src.getSystemId(),
+                                        fMemoryManager);
+                ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenDTDDocument, src.getSystemId(),
+                                    fMemoryManager);
+            }
+            DTDEntityDecl* const declDTD = new (fMemoryManager) DTDEntityDecl(gDTDName, false, fMemoryManager);
+            declDTD->setSystemId(src.getSystemId());
+            declDTD->setIsExternal(true);
+            newReader->setThrowAtEnd(true);
+
+            DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
+            dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
+            fReaderMgr.pushReaderAdoptEntity(newReader, declDTD);
+            dtdScanner.scanExtSubsetDecl(false, true);
+
+            if (fValidate) fValidator->preContentValidation(false, true);
+            if (toCache) fGrammarResolver->cacheGrammars();
+            loaded = fDTDGrammar;
+            return true;
+        },
+        false, false);
+    return loaded;
+}
+
+}  // namespace tavrinc_3_3

@@ -1,0 +1,109 @@
+#ifndef TAVRIN_INTERNAL_IGXMLSCANNER_HPP
+#define TAVRIN_INTERNAL_IGXMLSCANNER_HPP
+
+#include <tavrin/internal/XMLScanner.hpp>
+#include <tavrin/util/NameIdPool.hpp>
+#include <tavrin/util/PtrHasher.hpp>
+#include <tavrin/util/ValueHashTableOf.hpp>
+
+namespace tavrinc_3_3 {
+
+class DTDElementDecl;
+class DTDGrammar;
+class DTDValidator;
+class XMLAttDef;
+
+/// The integrated validating scanner. It reads the DOCTYPE through the DTD
+/// scanner (internal and external subsets), validates and defaults the
+/// attributes of each start tag, checks each element's content at its end
+/// tag, reports white space in element content as ignorable, expands the
+/// general entities of the DTD in content and attribute values, and checks
+/// the ID references at the end of the document. DTD grammars can be
+/// preloaded and reused from the grammar pool.
+///
+/// The reading itself (tags, attribute values, character data, CDATA
+/// sections, the content loop) is the shared machinery of XMLScanner; this
+/// class adds what the grammar says about it.
+class IGXMLScanner : public XMLScanner {
+public:
+    IGXMLScanner(XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
+                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    IGXMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* const docTypeHandler,
+                 XMLEntityHandler* const entityHandler, XMLErrorReporter* const errReporter,
+                 XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
+                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    ~IGXMLScanner() override;
+
+    const XMLCh* getName() const override;
+    NameIdPool<DTDEntityDecl>* getEntityDeclPool() override;
+    const NameIdPool<DTDEntityDecl>* getEntityDeclPool() const override;
+    void scanDocument(const InputSource& src) override;
+    bool scanNext(XMLPScanToken& toFill) override;
+    Grammar* loadGrammar(const InputSource& src, const short grammarType, const bool toCache = false) override;
+    void resetCachedGrammar() override;
+    Grammar::GrammarType getCurrentGrammarType() const override;
+
+    using XMLScanner::loadGrammar;
+    using XMLScanner::scanDocument;
+    using XMLScanner::scanReset;
+
+protected:
+    void scanReset(const InputSource& src) override;
+    void scanCDSection() override;
+    void scanCharData(XMLBuffer& toToUse) override;
+    EntityExpRes scanEntityRef(const bool inAttVal, XMLCh& firstCh, XMLCh& secondCh, bool& escaped) override;
+    void scanDocTypeDecl() override;
+    void sendCharData(XMLBuffer& toSend) override;
+    InputSource* resolveSystemId(const XMLCh* const sysId, const XMLCh* const pubId) override;
+    void scanStartTagToken(bool& gotData) override;
+    void scanEndTagToken(bool& gotData) override;
+
+    /// Whether schema processing may happen in this scanner.
+    virtual bool schemaCapable() const { return true; }
+
+private:
+    IGXMLScanner(const IGXMLScanner&) = delete;
+    IGXMLScanner& operator=(const IGXMLScanner&) = delete;
+
+    void commonInit();
+    void cleanUp();
+    /// Makes the "[dtd]" grammar of the resolver current and empty.
+    void resetDTDGrammar();
+    /// Installs a DTD grammar as the current grammar of scanner, validator
+    /// and validation context.
+    void installDTDGrammar(DTDGrammar* const grammar);
+    /// The declaration for a raw element name: the grammar's, or one
+    /// faulted into the pool of undeclared elements.
+    DTDElementDecl* findElementDecl(const XMLCh* const qName, bool& wasAdded);
+    /// Types, normalizes, validates and defaults the attributes of the
+    /// current tag; returns the count including defaulted ones.
+    XMLSize_t buildAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount);
+    /// Collapses the spaces of a tokenized value into toFill; true when
+    /// that changed the value.
+    static bool collapseSpaces(const XMLCh* const value, XMLBuffer& toFill);
+    /// The external subset named by the DOCTYPE, read or reused.
+    void scanExternalSubset(const XMLCh* const sysId, const XMLCh* const pubId, const bool hasIntSubset);
+    /// The content check at the end of an element.
+    void checkEndOfElement(const ElemStack::StackElem* const topElem);
+    /// Pushes the replacement text or external entity of a general entity.
+    EntityExpRes expandEntity(DTDEntityDecl* const decl, const bool inAttVal);
+    /// Reports a document that is complete: the ID references, when
+    /// validating.
+    void endOfRoot();
+
+    DTDValidator* fDTDValidator;
+    DTDGrammar* fDTDGrammar;
+    Grammar::GrammarType fGrammarType;
+    /// Elements met without a declaration in a DTD document.
+    NameIdPool<DTDElementDecl>* fDTDElemNonDeclPool;
+    /// Each attribute definition with the number of the last start tag in
+    /// which it was specified.
+    ValueHashTableOf<unsigned int, PtrHasher>* fAttDefRegistry;
+    unsigned int fElemCount;
+    /// A grammar resolver of our own when none was given.
+    GrammarResolver* fOwnGrammarResolver;
+};
+
+}  // namespace tavrinc_3_3
+
+#endif

@@ -1,0 +1,433 @@
+// The validating scanners on whole documents: DTD reading, attribute typing,
+// normalization and defaulting, content checks, references, standalone
+// checks, entity expansion limits, grammar loading and reuse.
+#include <tavrin/framework/LocalFileInputSource.hpp>
+#include <tavrin/framework/MemBufInputSource.hpp>
+#include <tavrin/internal/DGXMLScanner.hpp>
+#include <tavrin/internal/IGXMLScanner.hpp>
+#include <tavrin/internal/XMLScannerResolver.hpp>
+#include <tavrin/util/SecurityManager.hpp>
+#include <tavrin/util/XMLUni.hpp>
+#include <tavrin/validators/DTD/DTDGrammar.hpp>
+#include <tavrin/validators/common/GrammarResolver.hpp>
+
+#include "ScannerTestSupport.hpp"
+#include <support/FileTestSupport.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace tavrinc_3_3;
+using scannertest::narrow;
+using scannertest::Recorder;
+
+namespace {
+
+using Codes = std::vector<unsigned int>;
+
+/// Records the attributes of each start tag with type and specified flag.
+class AttRecorder : public Recorder {
+public:
+    std::vector<std::string> atts;
+    void startElement(const XMLElementDecl& decl, const unsigned int uriId, const XMLCh* const prefix,
+                      const RefVectorOf<XMLAttr>& attrs, const XMLSize_t attrCount, const bool isEmpty,
+                      const bool isRoot) override {
+        Recorder::startElement(decl, uriId, prefix, attrs, attrCount, isEmpty, isRoot);
+        for (XMLSize_t i = 0; i < attrCount; ++i) {
+            const XMLAttr* a = attrs.elementAt(i);
+            atts.push_back(narrow(a->getQName()) + "=[" + narrow(a->getValue()) + "] " +
+                           narrow(XMLAttDef::getAttTypeString(a->getType())) + (a->getSpecified() ? "" : " default"));
+        }
+    }
+    void resetDocument() override {
+        Recorder::resetDocument();
+        atts.clear();
+    }
+};
+
+class IGXMLScannerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { XMLPlatformUtils::Initialize(); }
+    static void TearDownTestSuite() { XMLPlatformUtils::Terminate(); }
+
+    void SetUp() override {
+        resolver.reset(new GrammarResolver(nullptr));
+        scanner.reset(new IGXMLScanner(&rec, nullptr, nullptr, &rec, nullptr, resolver.get()));
+        scanner->setURIStringPool(&uriPool);
+        scanner->setValidationScheme(XMLScanner::Val_Always);
+        scanner->setExitOnFirstFatal(true);
+        rec.scanner = scanner.get();
+        rec.recordWhitespace = true;
+    }
+
+    Codes parse(const std::string& doc, const char* sysId = "test.xml") {
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), sysId);
+        scanner->scanDocument(src);
+        return rec.codes();
+    }
+    Codes parseFile(const std::string& path) {
+        scanner->scanDocument(path.c_str());
+        return rec.codes();
+    }
+    bool hasEvent(const std::string& e) const {
+        return std::find(rec.events.begin(), rec.events.end(), e) != rec.events.end();
+    }
+    std::string errorText(unsigned int code) const {
+        for (const auto& e : rec.errors)
+            if (e.code == code) return e.text;
+        return "";
+    }
+
+    AttRecorder rec;
+    XMLStringPool uriPool;
+    std::unique_ptr<GrammarResolver> resolver;
+    std::unique_ptr<IGXMLScanner> scanner;
+    tavrintest::TempDir dir;
+};
+
+TEST_F(IGXMLScannerTest, ResolverNames) {
+    for (const XMLCh* name : {XMLUni::fgIGXMLScanner, XMLUni::fgDGXMLScanner, XMLUni::fgWFXMLScanner}) {
+        XMLScanner* s = XMLScannerResolver::resolveScanner(name, nullptr, nullptr);
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(narrow(name), narrow(s->getName()));
+        delete s;
+        s = XMLScannerResolver::resolveScanner(name, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(narrow(name), narrow(s->getName()));
+        delete s;
+    }
+    XMLScanner* def = XMLScannerResolver::getDefaultScanner(nullptr, nullptr);
+    EXPECT_EQ("IGXMLScanner", narrow(def->getName()));
+    delete def;
+    EXPECT_EQ(nullptr, XMLScannerResolver::resolveScanner(u"XGXMLScanner", nullptr, nullptr));
+}
+
+TEST_F(IGXMLScannerTest, AttributeDefaultingAndNormalizationByType) {
+    const Codes codes = parse(
+        "<!DOCTYPE e [<!ELEMENT e ANY>\n"
+        "<!ATTLIST e cd CDATA '  a\tb  ' nm NMTOKEN 'x' nms NMTOKENS #IMPLIED id ID #IMPLIED\n"
+        "  ref IDREF #IMPLIED refs IDREFS #IMPLIED en (one|two) 'two' fx CDATA #FIXED 'f'\n"
+        "  ent ENTITY #IMPLIED ents ENTITIES #IMPLIED nt NOTATION (gif) #IMPLIED>\n"
+        "<!NOTATION gif SYSTEM 'gif'><!ENTITY pic SYSTEM 'p.gif' NDATA gif>]>\n"
+        "<e cd=' c\td\n' nms='  a \n b  ' id=' i1 ' ref='i1 ' refs=' i1  i1 ' ent=' pic ' ents=' pic  pic'"
+        " nt=' gif ' nm='&#32;y&#32;'/>");
+    EXPECT_EQ(Codes{}, codes);
+    const std::vector<std::string> expected = {
+        "cd=[ c d ] CDATA",        "nms=[a b] NMTOKENS",   "id=[i1] ID",      "ref=[i1] IDREF",
+        "refs=[i1 i1] IDREFS",     "ent=[pic] ENTITY",     "ents=[pic pic] ENTITIES",
+        "nt=[gif] NOTATION",       "nm=[y] NMTOKEN",       "en=[two] ENUMERATION default",
+        "fx=[f] CDATA default",
+    };
+    EXPECT_EQ(expected, rec.atts);
+}
+
+TEST_F(IGXMLScannerTest, DefaultedValuesWithoutValidation) {
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    EXPECT_EQ(Codes{}, parse("<!DOCTYPE e [<!ATTLIST e a CDATA 'dflt' b CDATA #REQUIRED>]><e/>"));
+    EXPECT_EQ(std::vector<std::string>{"a=[dflt] CDATA default"}, rec.atts);
+}
+
+TEST_F(IGXMLScannerTest, AttributeValidityErrors) {
+    const std::string dtd =
+        "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT x EMPTY>"
+        "<!ATTLIST x req CDATA #REQUIRED fx CDATA #FIXED 'one' en (a|b) #IMPLIED nm NMTOKEN #IMPLIED"
+        " ent ENTITY #IMPLIED><!ENTITY txt 'text'>]>";
+    struct Case {
+        const char* tag;
+        Codes expected;
+    } cases[] = {
+        {"<x req=''/>", {}},
+        {"<x/>", {6}},
+        {"<x req='' fx='two'/>", {26}},
+        {"<x req='' en='c'/>", {23}},
+        {"<x req='' en='a b'/>", {23}},
+        {"<x req='' nm='a b'/>", {25}},
+        {"<x req='' ent='txt'/>", {18}},
+        {"<x req='' ent='none'/>", {19}},
+        {"<x req='' undeclared='1'/>", {17}},
+        {"<y/>", {2}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, parse(dtd + "<r>" + c.tag + "</r>")) << c.tag;
+    }
+    EXPECT_EQ(Codes{5}, parse("<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT q ANY>]><q/>"));
+}
+
+TEST_F(IGXMLScannerTest, IdsAndReferencesAtTheEnd) {
+    const std::string dtd =
+        "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT x EMPTY>"
+        "<!ATTLIST x id ID #IMPLIED ref IDREF #IMPLIED refs IDREFS #IMPLIED>]>";
+    EXPECT_EQ(Codes{}, parse(dtd + "<r><x ref='b'/><x id='a'/><x id='b' refs='a b'/></r>"));
+    EXPECT_EQ(Codes{12}, parse(dtd + "<r><x id='a'/><x id='a'/></r>"));
+    EXPECT_EQ("ID value 'a' has already been used", errorText(12));
+
+    EXPECT_EQ(Codes{13}, parse(dtd + "<r><x id='a'/><x refs='a missing'/><x refs='a missing'/></r>"));
+    EXPECT_EQ("ID attribute 'missing' is referenced but was never declared", errorText(13));
+    // Reported after the root element ended.
+    EXPECT_EQ("end:r root", rec.events.at(rec.events.size() - 2));
+
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    EXPECT_EQ(Codes{}, parse(dtd + "<r><x refs='missing'/></r>"));
+}
+
+TEST_F(IGXMLScannerTest, ContentChecksAtEndTags) {
+    const std::string dtd =
+        "<!DOCTYPE r [<!ELEMENT r (a,b?)><!ELEMENT a EMPTY><!ELEMENT b (#PCDATA|a)*>]>";
+    struct Case {
+        const char* body;
+        Codes expected;
+    } cases[] = {
+        {"<r><a/></r>", {}},
+        {"<r>\n  <a/>\n  <b>text<a/></b>\n</r>", {}},
+        {"<r></r>", {16}},
+        {"<r><b/></r>", {7}},
+        {"<r><a/><a/></r>", {7}},
+        {"<r><a>x</a></r>", {22, 75}},
+        {"<r><a><!-- c --></a></r>", {75}},
+        {"<r><a> </a></r>", {22, 75}},
+        {"<r>text<a/></r>", {22}},
+        {"<r>&#32;<a/></r>", {78}},
+        {"<r><![CDATA[x]]><a/></r>", {22}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, parse(dtd + c.body)) << c.body;
+
+    parse(dtd + "<r><b/></r>");
+    EXPECT_EQ("element 'b' is not allowed for content model '(a,b?)'", errorText(7));
+    parse(dtd + "<r></r>");
+    EXPECT_EQ("empty content is not valid for content model '(a,b?)'", errorText(16));
+}
+
+TEST_F(IGXMLScannerTest, WhitespaceInElementContentIsIgnorable) {
+    const std::string doc =
+        "<!DOCTYPE r [<!ELEMENT r (a)*><!ELEMENT a (#PCDATA)>]>\n<r>\n <a> t </a>\t</r>";
+    EXPECT_EQ(Codes{}, parse(doc));
+    const std::vector<std::string> expected = {"ws:\n ", "start:a", "chars: t ", "end:a", "ws:\t"};
+    auto first = std::find(rec.events.begin(), rec.events.end(), "start:r root");
+    ASSERT_NE(rec.events.end(), first);
+    EXPECT_EQ(expected, std::vector<std::string>(first + 1, first + 1 + expected.size()));
+
+    // Not validating, the same text is character data.
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    EXPECT_EQ(Codes{}, parse(doc));
+    EXPECT_TRUE(hasEvent("chars:\n "));
+}
+
+TEST_F(IGXMLScannerTest, AutoValidationNeedsASubset) {
+    scanner->setValidationScheme(XMLScanner::Val_Auto);
+    EXPECT_EQ(Codes{}, parse("<!DOCTYPE r><r><undeclared/></r>"));
+    EXPECT_FALSE(scanner->getValidate());
+    EXPECT_EQ(Codes{2}, parse("<!DOCTYPE r [<!ELEMENT r ANY>]><r><undeclared/></r>"));
+    EXPECT_EQ(Codes{}, parse("<r><undeclared/></r>"));
+}
+
+TEST_F(IGXMLScannerTest, EntityReferencesInContentAndAttributes) {
+    const std::string ext = dir.write("ext.ent", "<?xml version='1.0' encoding='UTF-8'?><b>ext</b>");
+    const std::string doc =
+        "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT b ANY><!ATTLIST r a CDATA #IMPLIED>"
+        "<!ENTITY in 'in <b>side</b>'><!ENTITY av 'x&#9;y\tz'><!ENTITY ext SYSTEM 'ext.ent'>]>"
+        "<r a='&av;'>&in;|&ext;</r>";
+    const std::string path = dir.write("doc.xml", doc);
+    EXPECT_EQ(Codes{}, parseFile(path));
+        // A character reference in the entity's literal is a tab of its
+    // replacement text, and white space there becomes a space.
+    EXPECT_EQ(std::vector<std::string>{"a=[x y z] CDATA"}, rec.atts);
+    EXPECT_TRUE(hasEvent("chars:in "));
+    EXPECT_TRUE(hasEvent("chars:side"));
+    EXPECT_TRUE(hasEvent("chars:ext"));
+    EXPECT_EQ(2, std::count(rec.events.begin(), rec.events.end(), "startEntity"));
+    EXPECT_EQ(2, std::count(rec.events.begin(), rec.events.end(), "endEntity"));
+
+    // Errors: undeclared, external in an attribute, unparsed, recursive.
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    EXPECT_TRUE(!parse("<r>&nope;</r>").empty());
+    EXPECT_TRUE(rec.hasFatal());
+    parse("<!DOCTYPE r [<!ENTITY e SYSTEM 'x.ent'>]><r a='&e;'/>");
+    EXPECT_EQ(Codes{242}, rec.codes());
+    parse("<!DOCTYPE r [<!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>]><r>&u;</r>");
+    EXPECT_EQ(Codes{203}, rec.codes());
+    parse("<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>");
+    EXPECT_EQ(Codes{205}, rec.codes());
+}
+
+TEST_F(IGXMLScannerTest, EntityExpansionLimitStopsBlowUps) {
+    SecurityManager security;
+    security.setEntityExpansionLimit(1000);
+    scanner->setSecurityManager(&security);
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+
+    std::string laughs = "<!DOCTYPE r [<!ENTITY l0 'ha'>";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " '";
+        for (int j = 0; j < 10; ++j) laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "'>";
+    }
+    laughs += "<!ATTLIST r a CDATA #IMPLIED>]>";
+    // Exponential expansion in content and in an attribute value.
+    EXPECT_EQ(Codes{156}, parse(laughs + "<r>&l9;</r>"));
+    EXPECT_EQ(Codes{156}, parse(laughs + "<r a='&l9;'/>"));
+    EXPECT_TRUE(rec.hasFatal());
+
+    // Quadratic: one large entity referenced many times.
+    std::string quad = "<!DOCTYPE r [<!ENTITY big '" + std::string(2000, 'x') + "'>]><r>";
+    for (int i = 0; i < 1500; ++i) quad += "&big;";
+    quad += "</r>";
+    EXPECT_EQ(Codes{156}, parse(quad));
+
+    // Below the limit the same kind of document is fine.
+    EXPECT_EQ(Codes{}, parse(laughs.substr(0, laughs.find("<!ENTITY l3")) + "]><r>&l2;</r>"));
+
+    // Predefined entities and character references are not expansions.
+    std::string escapes = "<r>";
+    for (int i = 0; i < 3000; ++i) escapes += "&amp;&#65;";
+    EXPECT_EQ(Codes{}, parse(escapes + "</r>"));
+    scanner->setSecurityManager(nullptr);
+}
+
+TEST_F(IGXMLScannerTest, NamespaceDeclarationChecks) {
+    scanner->setDoNamespaces(true);
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    struct Case {
+        const char* doc;
+        unsigned int code;
+    } cases[] = {
+        {"<r xmlns:p=''/>", 264},
+        {"<r xmlns:xmlns='urn:x'/>", 265},
+        {"<r xmlns:p='http://www.w3.org/2000/xmlns/'/>", 266},
+        {"<r xmlns:xml='urn:x'/>", 267},
+        {"<r xmlns:p='http://www.w3.org/XML/1998/namespace'/>", 268},
+        {"<r xmlns='http://www.w3.org/XML/1998/namespace'/>", 268},
+        {"<xmlns:r xmlns:xmlns='urn:x'/>", 269},
+    };
+    for (const Case& c : cases) {
+        parse(c.doc);
+        ASSERT_FALSE(rec.errors.empty()) << c.doc;
+        EXPECT_EQ(c.code, rec.errors.front().code) << c.doc;
+        EXPECT_TRUE(rec.hasFatal()) << c.doc;
+    }
+    EXPECT_EQ(Codes{}, parse("<r xmlns:xml='http://www.w3.org/XML/1998/namespace' xmlns:p='urn:p' p:a='1'/>"));
+}
+
+TEST_F(IGXMLScannerTest, NamespacesWithDefaultedDeclarations) {
+    scanner->setDoNamespaces(true);
+    EXPECT_EQ(Codes{}, parse("<!DOCTYPE p:r [<!ELEMENT p:r EMPTY>"
+                             "<!ATTLIST p:r xmlns:p CDATA #FIXED 'urn:p' p:a CDATA 'v'>]><p:r/>"));
+    EXPECT_TRUE(hasEvent("start:p:r{urn:p} prefix=p xmlns:p{http://www.w3.org/2000/xmlns/}=urn:p p:a{urn:p}=v root"));
+    EXPECT_TRUE(hasEvent("end:p:r{urn:p} root prefix=p"));
+}
+
+TEST_F(IGXMLScannerTest, StandaloneChecks) {
+    dir.write("ext.dtd",
+              "<!ELEMENT r (x)*><!ELEMENT x EMPTY>"
+              "<!ATTLIST x d CDATA 'dflt' t NMTOKENS #IMPLIED><!ENTITY e 'text'>"
+              "<!ATTLIST r a CDATA #IMPLIED>");
+    const std::string head = "<?xml version='1.0' standalone='yes'?><!DOCTYPE r SYSTEM 'ext.dtd'>";
+    struct Case {
+        const char* body;
+        Codes expected;
+    } cases[] = {
+        {"<r><x d='1'/></r>", {}},
+        {"<r><x/></r>", {48}},
+        {"<r><x d='1' t=' a'/></r>", {49}},
+        {"<r><x d='1' t='a  b'/></r>", {49}},
+        {"<r> <x d='1'/></r>", {50}},
+        {"<r a='&e;'><x d='1'/></r>", {47}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("sa.xml", head + c.body);
+        EXPECT_EQ(c.expected, parseFile(path)) << c.body;
+    }
+    // Not standalone: no such errors.
+    const std::string path = dir.write("nsa.xml", "<!DOCTYPE r SYSTEM 'ext.dtd'><r> <x t=' a'/></r>");
+    EXPECT_EQ(Codes{}, parseFile(path));
+}
+
+TEST_F(IGXMLScannerTest, ExternalSubsetReadOnlyWhenAskedFor) {
+    dir.write("e.dtd", "<!ATTLIST r a CDATA 'fromdtd'>");
+    const std::string path = dir.write("d.xml", "<!DOCTYPE r SYSTEM 'e.dtd'><r/>");
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    scanner->setLoadExternalDTD(false);
+    EXPECT_EQ(Codes{}, parseFile(path));
+    EXPECT_TRUE(rec.atts.empty());
+    scanner->setLoadExternalDTD(true);
+    EXPECT_EQ(Codes{}, parseFile(path));
+    EXPECT_EQ(std::vector<std::string>{"a=[fromdtd] CDATA default"}, rec.atts);
+}
+
+TEST_F(IGXMLScannerTest, LoadGrammarAndReuseItFromThePool) {
+    const std::string dtdPath =
+        dir.write("g.dtd", "<!ELEMENT r (x+)><!ELEMENT x EMPTY><!ATTLIST x a CDATA 'pooled'>");
+    LocalFileInputSource dtdSrc(tavrintest::u16(dtdPath).c_str());
+    Grammar* grammar = scanner->loadGrammar(dtdSrc, Grammar::DTDGrammarType, true);
+    ASSERT_NE(nullptr, grammar);
+    EXPECT_EQ(Grammar::DTDGrammarType, grammar->getGrammarType());
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ(nullptr, scanner->loadGrammar(dtdSrc, Grammar::SchemaGrammarType, false));
+
+    // The file goes away: a document naming it is validated with the
+    // grammar from the pool.
+    std::remove(dtdPath.c_str());
+    scanner->useCachedGrammarInParse(true);
+    const std::string doc = dir.write("d.xml", "<!DOCTYPE r SYSTEM 'g.dtd'><r><x/></r>");
+    EXPECT_EQ(Codes{}, parseFile(doc));
+    EXPECT_EQ(std::vector<std::string>{"a=[pooled] CDATA default"}, rec.atts);
+    const std::string bad = dir.write("bad.xml", "<!DOCTYPE r SYSTEM 'g.dtd'><r/>");
+    EXPECT_EQ(Codes{16}, parseFile(bad));
+    // Parsed twice; the same grammar both times.
+    EXPECT_EQ(Codes{}, parseFile(doc));
+}
+
+TEST_F(IGXMLScannerTest, GrammarCachedFromOneParseServesTheNext) {
+    const std::string dtdPath = dir.write("c.dtd", "<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'cached'>");
+    const std::string doc = dir.write("d.xml", "<!DOCTYPE r SYSTEM 'c.dtd'><r/>");
+    scanner->cacheGrammarFromParse(true);
+    scanner->useCachedGrammarInParse(true);
+    EXPECT_EQ(Codes{}, parseFile(doc));
+    std::remove(dtdPath.c_str());
+    EXPECT_EQ(Codes{}, parseFile(doc));
+    EXPECT_EQ(std::vector<std::string>{"a=[cached] CDATA default"}, rec.atts);
+
+    // An internal subset cannot be combined with reuse.
+    const std::string withSubset = dir.write("i.xml", "<!DOCTYPE r SYSTEM 'c.dtd' [<!ELEMENT q ANY>]><r/>");
+    parseFile(withSubset);
+    EXPECT_FALSE(rec.errors.empty());
+}
+
+TEST_F(IGXMLScannerTest, ProgressiveScanning) {
+    const std::string doc =
+        "<!DOCTYPE r [<!ELEMENT r (x)*><!ELEMENT x EMPTY><!ATTLIST x r IDREF #IMPLIED>]>"
+        "<r>\n<x r='nowhere'/>\n</r>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "p.xml");
+    XMLPScanToken token;
+    ASSERT_TRUE(scanner->scanFirst(src, token));
+    int steps = 0;
+    while (scanner->scanNext(token)) ++steps;
+    EXPECT_GE(steps, 4);
+    EXPECT_EQ(Codes{13}, rec.codes());
+    EXPECT_TRUE(hasEvent("ws:\n"));
+    EXPECT_TRUE(hasEvent("endDocument"));
+}
+
+TEST_F(IGXMLScannerTest, DTDOnlyScannerValidatesTheSame) {
+    Recorder dgRec;
+    DGXMLScanner dg(&dgRec, nullptr, nullptr, &dgRec, nullptr, nullptr);
+    dg.setValidationScheme(XMLScanner::Val_Always);
+    dgRec.scanner = &dg;
+    const std::string doc = "<!DOCTYPE r [<!ELEMENT r EMPTY><!ATTLIST r a (x|y) 'x'>]><r a='z'>t</r>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "dg.xml");
+    dg.scanDocument(src);
+    EXPECT_EQ((Codes{23, 22, 75}), dgRec.codes());
+    EXPECT_EQ("DGXMLScanner", narrow(dg.getName()));
+}
+
+TEST_F(IGXMLScannerTest, DTDDeclarationWarningsAndErrors) {
+    parse("<!DOCTYPE r [<!ELEMENT r (undecl)?><!ATTLIST nowhere a CDATA #IMPLIED>"
+          "<!ATTLIST r i ID #IMPLIED j ID #IMPLIED>]><r/>");
+    const Codes codes = rec.codes();
+    EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), 11u));
+    EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), 5u));
+    EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), 6u));
+}
+
+}  // namespace
