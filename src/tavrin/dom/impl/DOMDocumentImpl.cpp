@@ -19,6 +19,7 @@
 #include <tavrin/dom/impl/DOMEntityReferenceImpl.hpp>
 #include <tavrin/dom/impl/DOMNamedNodeMapImpl.hpp>
 #include <tavrin/dom/impl/DOMNodeIDMap.hpp>
+#include <tavrin/dom/impl/DOMNodeListImpl.hpp>
 #include <tavrin/dom/impl/DOMNormalizer.hpp>
 #include <tavrin/dom/impl/DOMNotationImpl.hpp>
 #include <tavrin/dom/impl/DOMProcessingInstructionImpl.hpp>
@@ -40,6 +41,7 @@
 #include <tavrin/util/XMLPlatformUtils.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace tavrinc_3_3 {
@@ -64,6 +66,13 @@ inline XMLSize_t alignSize(XMLSize_t n) { return XMLPlatformUtils::alignPointerF
 inline XMLSize_t ptrBucket(const void* p, XMLSize_t modulus) {
     return (reinterpret_cast<std::uintptr_t>(p) >> 3) % modulus;
 }
+
+// Slot of a pointer in a table whose size is a power of two.
+inline XMLSize_t ptrSlot(const void* p, XMLSize_t capacity) {
+    const std::uint64_t h = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) >> 3) *
+                            0x9E3779B97F4A7C15ull;
+    return static_cast<XMLSize_t>(h >> 32) & (capacity - 1);
+}
 }  // namespace
 
 struct DOMDocumentImpl::PoolEntry {
@@ -83,6 +92,11 @@ inline bool sameChars(const XMLCh* a, const XMLCh* b, XMLSize_t n) {
     return true;
 }
 }  // namespace
+
+struct DOMDocumentImpl::ChildListSlot {
+    const DOMNode* fNode;
+    DOMNodeListImpl* fList;
+};
 
 struct DOMDocumentImpl::UserDataRecord {
     UserDataRecord* fNext;
@@ -120,6 +134,7 @@ DOMDocumentImpl::DOMDocumentImpl(const XMLCh* namespaceURI, const XMLCh* qualifi
         if (root) appendChild(root);
     } catch (...) {
         deleteHeap();
+        if (fChildLists) fMemoryManager->deallocate(fChildLists);
         throw;
     }
 }
@@ -133,6 +148,9 @@ void DOMDocumentImpl::initialize() {
     for (auto& r : fRecycleNodes) r = nullptr;
     fNameTable = nullptr;
     fLastPooled = nullptr;
+    fChildLists = nullptr;
+    fChildListCapacity = 0;
+    fChildListCount = 0;
     fRecycleBuffers = nullptr;
     fRecycleBufferCount = 0;
     fRecycleBufferCapacity = 0;
@@ -173,6 +191,7 @@ DOMDocumentImpl::~DOMDocumentImpl() {
     if (fRecycleBuffers) fMemoryManager->deallocate(fRecycleBuffers);
     delete fNodeIDMap;
     deleteHeap();
+    if (fChildLists) fMemoryManager->deallocate(fChildLists);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,6 +284,9 @@ void DOMDocumentImpl::deleteHeap() {
     fLastPooled = nullptr;
     fNodeListPool = nullptr;
     fRecycleBufferCount = 0;
+    // The child lists lived in the heap.
+    for (XMLSize_t i = 0; i < fChildListCapacity; ++i) fChildLists[i] = ChildListSlot{nullptr, nullptr};
+    fChildListCount = 0;
 }
 
 XMLCh* DOMDocumentImpl::cloneString(const XMLCh* src) {
@@ -342,6 +364,33 @@ const XMLCh* DOMDocumentImpl::findPooledString(const XMLCh* src) const {
     for (PoolEntry* e = fNameTable[XMLString::hashN(src, n, kNameBuckets)]; e; e = e->fNext)
         if (e->fLength == n && sameChars(e->fString, src, n)) return e->fString;
     return nullptr;
+}
+
+DOMNodeList* DOMDocumentImpl::getChildNodeList(const DOMNode* node) {
+    if (2 * (fChildListCount + 1) > fChildListCapacity) {
+        // Kept at most half full; the capacity is a power of two.
+        const XMLSize_t newCap = fChildListCapacity ? fChildListCapacity * 2 : 64;
+        ChildListSlot* grown = static_cast<ChildListSlot*>(fMemoryManager->allocate(newCap * sizeof(ChildListSlot)));
+        for (XMLSize_t i = 0; i < newCap; ++i) grown[i] = ChildListSlot{nullptr, nullptr};
+        for (XMLSize_t i = 0; i < fChildListCapacity; ++i) {
+            if (!fChildLists[i].fNode) continue;
+            XMLSize_t j = ptrSlot(fChildLists[i].fNode, newCap);
+            while (grown[j].fNode) j = (j + 1) & (newCap - 1);
+            grown[j] = fChildLists[i];
+        }
+        if (fChildLists) fMemoryManager->deallocate(fChildLists);
+        fChildLists = grown;
+        fChildListCapacity = newCap;
+    }
+    XMLSize_t i = ptrSlot(node, fChildListCapacity);
+    while (fChildLists[i].fNode) {
+        if (fChildLists[i].fNode == node) return fChildLists[i].fList;
+        i = (i + 1) & (fChildListCapacity - 1);
+    }
+    DOMNodeListImpl* list = new (this) DOMNodeListImpl(node);
+    fChildLists[i] = ChildListSlot{node, list};
+    ++fChildListCount;
+    return list;
 }
 
 DOMBuffer* DOMDocumentImpl::popBuffer(XMLSize_t nMinSize) {

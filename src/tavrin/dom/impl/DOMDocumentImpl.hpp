@@ -93,6 +93,10 @@ public:
     /// The pooled copy when one exists; never adds.
     const XMLCh* findPooledString(const XMLCh* src) const;
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
+    /// The live list of a node's children: one list per node address, made
+    /// on first request. A list only names its node, so it stays right for
+    /// a node later built in the same storage.
+    DOMNodeList* getChildNodeList(const DOMNode* node);
     DOMBuffer* popBuffer(XMLSize_t nMinSize);
     void releaseBuffer(DOMBuffer* buffer);
     void deleteHeap();
@@ -149,6 +153,7 @@ public:
 
 private:
     struct PoolEntry;
+    struct ChildListSlot;
     struct UserDataRecord;
     struct DeepListEntry;
 
@@ -172,6 +177,10 @@ private:
     // Name pool, 257 buckets on the heap.
     PoolEntry** fNameTable;
     const XMLCh* fLastPooled;  // the string the pool returned last
+    // Child lists handed out, by node address (open addressing).
+    ChildListSlot* fChildLists;
+    XMLSize_t fChildListCapacity;
+    XMLSize_t fChildListCount;
     // Recycled character buffers.
     DOMBuffer** fRecycleBuffers;
     XMLSize_t fRecycleBufferCount;

@@ -10,7 +10,6 @@
 
 namespace tavrinc_3_3 {
 
-DOMNode* DOMParentNode::getContainingNode() const { return const_cast<DOMNode*>(fChildNodeList.getNode()); }
 
 void DOMParentNode::setOwnerDocument(DOMDocument* doc) {
     fOwnerDocument = doc;
@@ -21,7 +20,9 @@ void DOMParentNode::setOwnerDocument(DOMDocument* doc) {
 }
 
 DOMNodeList* DOMParentNode::getChildNodes() const {
-    return const_cast<DOMNodeListImpl*>(&fChildNodeList);
+    // A document type outside any document holds no children.
+    DOMDocumentImpl* doc = static_cast<DOMDocumentImpl*>(fOwnerDocument);
+    return doc ? doc->getChildNodeList(fContainingNode) : DOMNodeListImpl::getEmptyList();
 }
 
 DOMNode* DOMParentNode::getLastChild() const {

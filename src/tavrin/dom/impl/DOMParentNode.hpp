@@ -9,16 +9,17 @@ namespace tavrinc_3_3 {
 class DOMDocumentImpl;
 
 /// The part of nodes that can have children: the owner document, the first
-/// child, and the live child list.
+/// child, and the node holding this part. The live child list is made by
+/// the document the first time it is asked for (see getChildNodeList).
 class DOMParentNode {
 public:
     DOMParentNode(DOMNode* containingNode, DOMDocument* ownerDoc)
-        : fOwnerDocument(ownerDoc), fFirstChild(nullptr), fChildNodeList(containingNode) {}
+        : fOwnerDocument(ownerDoc), fFirstChild(nullptr), fContainingNode(containingNode) {}
     /// A copy without children (children are cloned separately).
     DOMParentNode(DOMNode* containingNode, const DOMParentNode& other)
-        : fOwnerDocument(other.fOwnerDocument), fFirstChild(nullptr), fChildNodeList(containingNode) {}
+        : fOwnerDocument(other.fOwnerDocument), fFirstChild(nullptr), fContainingNode(containingNode) {}
 
-    DOMNode* getContainingNode() const;
+    DOMNode* getContainingNode() const { return fContainingNode; }
     DOMDocument* getOwnerDocument() const { return fOwnerDocument; }
     void setOwnerDocument(DOMDocument* doc);
 
@@ -51,7 +52,7 @@ public:
 
     DOMDocument* fOwnerDocument;
     DOMNode* fFirstChild;
-    DOMNodeListImpl fChildNodeList;
+    DOMNode* fContainingNode;
 
 private:
     DOMParentNode& operator=(const DOMParentNode&) = delete;
