@@ -12,9 +12,9 @@ const XMLByte gPad = '=';
 const XMLByte gLineFeed = 0x0A;
 // Quads per output line (60 characters).
 const XMLSize_t gQuadsPerLine = 15;
-const XMLByte gInvalid = 0xFF;
+constexpr XMLByte gInvalid = 0xFF;
 
-const char gAlphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char gAlphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 struct DecodeTable {
     XMLByte fValue[256];
