@@ -147,6 +147,7 @@ TEST_F(IGXMLScannerTest, AttributeValidityErrors) {
         {"<x req='' ent='txt'/>", {18}},
         {"<x req='' ent='none'/>", {19}},
         {"<x req='' undeclared='1'/>", {17}},
+        {"<x req='' xmlns:p='urn:p'/>", {17}},
         {"<y/>", {2}},
     };
     for (const Case& c : cases) {
@@ -190,6 +191,8 @@ TEST_F(IGXMLScannerTest, ContentChecksAtEndTags) {
         {"<r>text<a/></r>", {22}},
         {"<r>&#32;<a/></r>", {78}},
         {"<r><![CDATA[x]]><a/></r>", {22}},
+        {"<r><![CDATA[ ]]><a/></r>", {22}},
+        {"<r><a/><b><![CDATA[ ]]></b></r>", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, parse(dtd + c.body)) << c.body;
 
@@ -332,7 +335,8 @@ TEST_F(IGXMLScannerTest, StandaloneChecks) {
         {"<r><x d='1' t=' a'/></r>", {49}},
         {"<r><x d='1' t='a  b'/></r>", {49}},
         {"<r> <x d='1'/></r>", {50}},
-        {"<r a='&e;'><x d='1'/></r>", {47}},
+        // A reference to an entity declared outside is not well-formed.
+        {"<r a='&e;'><x d='1'/></r>", {262}},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("sa.xml", head + c.body);

@@ -519,7 +519,9 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
         const XMLCh* const rawName = curAtt->getQName();
         DTDAttDef* const attDef = hasDefs ? elemDecl->getAttDef(rawName) : nullptr;
         if (!attDef) {
-            if (fValidate && !(fDoNamespaces && isNamespaceAttr(rawName)))
+            // A DTD declares namespace attributes like any other; only
+            // schema processing takes them as given.
+            if (fValidate && !(fDoSchema && fDoNamespaces && isNamespaceAttr(rawName)))
                 fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
             continue;
         }
@@ -531,8 +533,7 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
             XMLBufBid bbNormal(&fBufMgr);
             const bool changed = collapseSpaces(curAtt->getValue(), bbNormal.getBuffer());
             if (changed) {
-                if (fValidate && fStandalone && attDef->isExternal() && type != XMLAttDef::Enumeration &&
-                    type != XMLAttDef::Notation)
+                if (fValidate && fStandalone && attDef->isExternal())
                     fValidator->emitError(XMLValid::AttributeChangedByNormalizationInStandalone, rawName);
                 curAtt->setValue(bbNormal.getRawBuffer());
             }
@@ -721,14 +722,9 @@ void IGXMLScanner::scanCDSection() {
         if (charOpts == XMLElementDecl::NoCharData) {
             fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
         } else if (charOpts == XMLElementDecl::SpacesOk) {
-            XMLSize_t i = 0;
-            while (i < len && isXMLSpace(chars[i])) ++i;
-            if (i == len) {
-                if (fStandalone && elemDecl->isExternal())
-                    fValidator->emitError(XMLValid::WhitespaceBetweenExternalElementsInStandalone);
-                if (fDocHandler) fDocHandler->ignorableWhitespace(chars, len, true);
-                return;
-            }
+            // Element content allows white space characters between the
+            // children, and a CDATA section is character data even when it
+            // holds nothing but spaces.
             fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
         }
     }
@@ -824,8 +820,9 @@ XMLScanner::EntityExpRes IGXMLScanner::scanEntityRef(const bool inAttVal, XMLCh&
     // attribute values, nested or not.
     countEntityExpansion();
 
-    if (fStandalone && !decl->getDeclaredInIntSubset() && fValidate)
-        fValidator->emitError(XMLValid::ReferenceExternalEntityDeclarationNotAllowedStandalone, name);
+    // A standalone document may refer only to entities it declares itself.
+    if (fStandalone && !decl->getDeclaredInIntSubset())
+        emitError(XMLErrs::ReferenceExternalEntityDeclarationIllegalStandalone, name);
 
     if (decl->isUnparsed()) {
         emitError(XMLErrs::UnparsedEntityReferenceInvalidPoint, name);

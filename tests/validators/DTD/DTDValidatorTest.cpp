@@ -96,6 +96,8 @@ TEST_F(DTDValidatorTest, ValuesByType) {
         {XMLAttDef::NmTokens, u"  a   b  ", {}},
         {XMLAttDef::NmTokens, u"   ", {9}},
         {XMLAttDef::NmTokens, u"a b$", {24}},
+        // A tab left in the value came from a character reference.
+        {XMLAttDef::NmTokens, u"a\tb", {24}},
         {XMLAttDef::IDRef, u"1abc", {24}},
         {XMLAttDef::IDRef, u"abc def", {25}},
         {XMLAttDef::Entity, u"nope", {19}},

@@ -20,10 +20,13 @@ namespace {
 /// Values up to this many characters are checked in a buffer on the stack.
 const XMLSize_t kLocalValueSize = 100;
 
-inline bool isSpace(const XMLCh ch) { return ch == 0x20 || ch == 0x09 || ch == 0x0A || ch == 0x0D; }
+/// Tokens are separated by spaces only: the scanner has made every literal
+/// white space character a space, and a tab or line end that is left came
+/// from a character reference and belongs to the value.
+inline bool isSpace(const XMLCh ch) { return ch == 0x20; }
 
-/// Drops leading and trailing white space and makes each inner run a
-/// single space, in place.
+/// Drops leading and trailing spaces and makes each inner run a single
+/// space, in place.
 void collapseInPlace(XMLCh* const value) {
     XMLCh* out = value;
     const XMLCh* in = value;
