@@ -22,8 +22,10 @@ inline T* as(const DOMNode* n) {
 }
 }  // namespace
 
-DOMNodeImpl* castToNodeImpl(const DOMNode* n) {
-    switch (n->getNodeType()) {
+DOMNodeImpl* castToNodeImpl(const DOMNode* n) { return castToNodeImpl(n, n->getNodeType()); }
+
+DOMNodeImpl* castToNodeImpl(const DOMNode* n, DOMNode::NodeType type) {
+    switch (type) {
     case DOMNode::ELEMENT_NODE: return &as<DOMElementImpl>(n)->fNode;
     case DOMNode::ATTRIBUTE_NODE: return &as<DOMAttrImpl>(n)->fNode;
     case DOMNode::TEXT_NODE: return &as<DOMTextImpl>(n)->fNode;
@@ -53,8 +55,10 @@ DOMParentNode* castToParentImpl(const DOMNode* n) {
     }
 }
 
-DOMChildNode* castToChildImpl(const DOMNode* n) {
-    switch (n->getNodeType()) {
+DOMChildNode* castToChildImpl(const DOMNode* n) { return castToChildImpl(n, n->getNodeType()); }
+
+DOMChildNode* castToChildImpl(const DOMNode* n, DOMNode::NodeType type) {
+    switch (type) {
     case DOMNode::ELEMENT_NODE: return &as<DOMElementImpl>(n)->fChild;
     case DOMNode::TEXT_NODE: return &as<DOMTextImpl>(n)->fChild;
     case DOMNode::CDATA_SECTION_NODE: return &as<DOMCDATASectionImpl>(n)->fChild;

@@ -16,6 +16,9 @@ DOMNodeImpl* castToNodeImpl(const DOMNode* node);
 DOMParentNode* castToParentImpl(const DOMNode* node);
 /// Null for a node that cannot be a child.
 DOMChildNode* castToChildImpl(const DOMNode* node);
+// The same for a node whose type the caller already has.
+DOMNodeImpl* castToNodeImpl(const DOMNode* node, DOMNode::NodeType type);
+DOMChildNode* castToChildImpl(const DOMNode* node, DOMNode::NodeType type);
 
 }  // namespace tavrinc_3_3
 

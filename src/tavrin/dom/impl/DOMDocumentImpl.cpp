@@ -423,6 +423,10 @@ void DOMDocumentImpl::releaseBuffer(DOMBuffer* buffer) {
 //  Tree rules
 // ---------------------------------------------------------------------------
 bool DOMDocumentImpl::isKidOK(const DOMNode* parent, const DOMNode* child) {
+    return isKidOK(parent, child, child->getNodeType());
+}
+
+bool DOMDocumentImpl::isKidOK(const DOMNode* parent, const DOMNode* child, DOMNode::NodeType childType) {
     static const unsigned kContent = (1u << DOMNode::ELEMENT_NODE) | (1u << DOMNode::TEXT_NODE) |
                                      (1u << DOMNode::CDATA_SECTION_NODE) |
                                      (1u << DOMNode::ENTITY_REFERENCE_NODE) |
@@ -431,7 +435,6 @@ bool DOMDocumentImpl::isKidOK(const DOMNode* parent, const DOMNode* child) {
     static const unsigned kDocKids = (1u << DOMNode::ELEMENT_NODE) | (1u << DOMNode::PROCESSING_INSTRUCTION_NODE) |
                                      (1u << DOMNode::COMMENT_NODE) | (1u << DOMNode::DOCUMENT_TYPE_NODE);
     static const unsigned kAttrKids = (1u << DOMNode::TEXT_NODE) | (1u << DOMNode::ENTITY_REFERENCE_NODE);
-    const DOMNode::NodeType childType = child->getNodeType();
     const unsigned bit = 1u << childType;
     switch (parent->getNodeType()) {
     case DOMNode::ELEMENT_NODE:

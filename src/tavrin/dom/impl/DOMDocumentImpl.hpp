@@ -103,6 +103,8 @@ public:
 
     // ---- Tree support ----
     static bool isKidOK(const DOMNode* parent, const DOMNode* child);
+    /// The same for a child whose type the caller already has.
+    static bool isKidOK(const DOMNode* parent, const DOMNode* child, DOMNode::NodeType childType);
     bool isXMLName(const XMLCh* s) const;
     static int indexofQualifiedName(const XMLCh* qName);
     void changed() { ++fChanges; }

@@ -49,18 +49,22 @@ DOMNode* DOMParentNode::appendChildFast(DOMNode* newChild) {
 }
 
 void DOMParentNode::checkInsert(DOMNode* newChild, DOMNode* refChild) const {
-    DOMNode* self = getContainingNode();
     if (!newChild) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
+    checkInsert(newChild, newChild->getNodeType(), refChild);
+}
+
+void DOMParentNode::checkInsert(DOMNode* newChild, DOMNode::NodeType type, DOMNode* refChild) const {
+    DOMNode* self = getContainingNode();
     if (castToNodeImpl(self)->isReadOnly()) throwDOMException(DOMException::NO_MODIFICATION_ALLOWED_ERR);
 
     DOMDocument* newDoc = newChild->getOwnerDocument();
     if (newDoc != fOwnerDocument) {
         // A document type made by the implementation belongs to no document
         // until it is inserted.
-        const bool freeDoctype = newChild->getNodeType() == DOMNode::DOCUMENT_TYPE_NODE && !newDoc;
+        const bool freeDoctype = type == DOMNode::DOCUMENT_TYPE_NODE && !newDoc;
         if (!freeDoctype) throwDOMException(DOMException::WRONG_DOCUMENT_ERR);
     }
-    if (newChild->getNodeType() == DOMNode::DOCUMENT_NODE) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
+    if (type == DOMNode::DOCUMENT_NODE) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
     if (newChild == self) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
     // Every ancestor has children (the path down to this node), so a node
     // without any needs no climb.
@@ -72,12 +76,14 @@ void DOMParentNode::checkInsert(DOMNode* newChild, DOMNode* refChild) const {
 }
 
 DOMNode* DOMParentNode::insertBefore(DOMNode* newChild, DOMNode* refChild) {
-    checkInsert(newChild, refChild);
+    if (!newChild) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
+    const DOMNode::NodeType type = newChild->getNodeType();
+    checkInsert(newChild, type, refChild);
     if (refChild == newChild) return newChild;
     DOMNode* self = getContainingNode();
     DOMDocumentImpl* doc = static_cast<DOMDocumentImpl*>(fOwnerDocument);
 
-    if (newChild->getNodeType() == DOMNode::DOCUMENT_FRAGMENT_NODE) {
+    if (type == DOMNode::DOCUMENT_FRAGMENT_NODE) {
         // Every child is checked before any moves.
         for (DOMNode* k = newChild->getFirstChild(); k; k = k->getNextSibling())
             if (!DOMDocumentImpl::isKidOK(self, k)) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
@@ -93,21 +99,25 @@ DOMNode* DOMParentNode::insertBefore(DOMNode* newChild, DOMNode* refChild) {
         return newChild;
     }
 
-    if (!DOMDocumentImpl::isKidOK(self, newChild)) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
+    if (!DOMDocumentImpl::isKidOK(self, newChild, type)) throwDOMException(DOMException::HIERARCHY_REQUEST_ERR);
     if (DOMNode* oldParent = newChild->getParentNode()) oldParent->removeChild(newChild);
-    if (newChild->getNodeType() == DOMNode::DOCUMENT_TYPE_NODE && !newChild->getOwnerDocument())
+    if (type == DOMNode::DOCUMENT_TYPE_NODE && !newChild->getOwnerDocument())
         static_cast<DOMDocumentTypeImpl*>(newChild)->setOwnerDocument(fOwnerDocument);
-    linkBefore(newChild, refChild);
+    linkBefore(newChild, type, refChild);
     if (doc) {
         doc->changed();
-        doc->notifyInserted(newChild);
+        if (doc->getRangeCount()) doc->notifyInserted(newChild);
     }
     return newChild;
 }
 
 void DOMParentNode::linkBefore(DOMNode* newChild, DOMNode* refChild) {
-    DOMNodeImpl* ni = castToNodeImpl(newChild);
-    DOMChildNode* ci = castToChildImpl(newChild);
+    linkBefore(newChild, newChild->getNodeType(), refChild);
+}
+
+void DOMParentNode::linkBefore(DOMNode* newChild, DOMNode::NodeType type, DOMNode* refChild) {
+    DOMNodeImpl* ni = castToNodeImpl(newChild, type);
+    DOMChildNode* ci = castToChildImpl(newChild, type);
     ni->fOwnerNode = getContainingNode();
     ni->isOwned(true);
     if (!fFirstChild) {

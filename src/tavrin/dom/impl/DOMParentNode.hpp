@@ -47,6 +47,12 @@ public:
     void checkInsert(DOMNode* newChild, DOMNode* refChild) const;
     /// Links a checked, free child before refChild (null: at the end).
     void linkBefore(DOMNode* newChild, DOMNode* refChild);
+
+private:
+    void checkInsert(DOMNode* newChild, DOMNode::NodeType type, DOMNode* refChild) const;
+    void linkBefore(DOMNode* newChild, DOMNode::NodeType type, DOMNode* refChild);
+
+public:
     /// Unlinks a child; it becomes free in the document.
     void unlink(DOMNode* oldChild);
 
