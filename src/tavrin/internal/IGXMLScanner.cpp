@@ -410,10 +410,13 @@ void IGXMLScanner::scanDocTypeDecl() {
         }
     }
 
-    if (hasExtSubset) scanExternalSubset(sysId, pubId, hasIntSubset);
+    // The same DTD scanner reads on: parameter entities of the internal
+    // subset are used in the external one.
+    if (hasExtSubset) scanExternalSubset(dtdScanner, sysId, pubId, hasIntSubset);
 }
 
-void IGXMLScanner::scanExternalSubset(const XMLCh* const sysId, const XMLCh* const pubId, const bool hasIntSubset) {
+void IGXMLScanner::scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* const sysId, const XMLCh* const pubId,
+                                      const bool hasIntSubset) {
     InputSource* srcUsed = nullptr;
     if (fUseCachedGrammar && !hasIntSubset && !fIgnoreCachedDTD) {
         srcUsed = resolveSystemId(sysId, pubId);
@@ -457,11 +460,6 @@ void IGXMLScanner::scanExternalSubset(const XMLCh* const sysId, const XMLCh* con
     declDTD->setSystemId(srcUsed->getSystemId());
     declDTD->setIsExternal(true);
     reader->setThrowAtEnd(true);
-
-    // Set up before the push: what is read from the subset's reader on is
-    // external.
-    DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
-    dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
     fReaderMgr.pushReaderAdoptEntity(reader, declDTD);
     dtdScanner.scanExtSubsetDecl(false, true);
 }

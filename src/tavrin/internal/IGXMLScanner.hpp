@@ -10,6 +10,7 @@ namespace tavrinc_3_3 {
 
 class DTDElementDecl;
 class DTDGrammar;
+class DTDScanner;
 class DTDValidator;
 class XMLAttDef;
 
@@ -82,7 +83,8 @@ private:
     /// that changed the value.
     static bool collapseSpaces(const XMLCh* const value, XMLBuffer& toFill);
     /// The external subset named by the DOCTYPE, read or reused.
-    void scanExternalSubset(const XMLCh* const sysId, const XMLCh* const pubId, const bool hasIntSubset);
+    void scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* const sysId, const XMLCh* const pubId,
+                            const bool hasIntSubset);
     /// The content check at the end of an element.
     void checkEndOfElement(const ElemStack::StackElem* const topElem);
     /// Pushes the replacement text or external entity of a general entity.
