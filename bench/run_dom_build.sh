@@ -8,7 +8,9 @@
 #   bench/run_dom_build.sh [build-dir] [elements] [runs]
 #
 # The build directory must be configured with -DTAVRIN_BENCH=ON (Release);
-# the default is build/domperf-rel below the source tree.
+# the default is build/domperf-rel below the source tree. To compare with an
+# earlier build of this library, point DOM_BUILD_BASELINE at its
+# dom_build_tavrin; it runs in the same rounds as "tavrin-base".
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,8 +32,17 @@ done
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
+baseline=${DOM_BUILD_BASELINE:-}
+if [ -n "$baseline" ] && [ ! -x "$baseline" ]; then
+    echo "note: DOM_BUILD_BASELINE=$baseline is not a program; skipped" >&2
+    baseline=""
+fi
+
 round=1
 while [ "$round" -le "$runs" ]; do
+    if [ -n "$baseline" ]; then
+        "$baseline" "$elements" | sed 's/^program=tavrin /program=tavrin-base /' >>"$results"
+    fi
     for p in $programs; do
         "$bin/dom_build_$p" "$elements" >>"$results"
     done
@@ -63,11 +74,11 @@ function keepmin(name, key, v) {
 }
 END {
     printf "%d elements (2 attributes and a text child each), best of %d runs\n\n", elements, runs
-    printf "%-9s %9s %9s %9s %9s %10s %9s %12s %10s\n", "program", "build ms", "walk ms", "free ms",
+    printf "%-11s %9s %9s %9s %9s %10s %9s %12s %10s\n", "program", "build ms", "walk ms", "free ms",
            "total ms", "RSS MiB", "B/elem", "alloc calls", "alloc MiB"
     for (i = 1; i <= count; ++i) {
         n = order[i]
-        printf "%-9s %9.1f %9.1f %9.1f %9.1f %10.1f %9.0f %12d %10.1f\n", n, best[n, "build"],
+        printf "%-11s %9.1f %9.1f %9.1f %9.1f %10.1f %9.0f %12d %10.1f\n", n, best[n, "build"],
                best[n, "walk"], best[n, "free"], best[n, "total"], best[n, "rss"] / 1024,
                best[n, "rss"] * 1024 / elements, best[n, "calls"], best[n, "bytes"] / 1048576
     }
