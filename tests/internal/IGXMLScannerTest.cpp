@@ -312,6 +312,15 @@ TEST_F(IGXMLScannerTest, NamespaceDeclarationChecks) {
     EXPECT_EQ(Codes{}, parse("<r xmlns:xml='http://www.w3.org/XML/1998/namespace' xmlns:p='urn:p' p:a='1'/>"));
 }
 
+TEST_F(IGXMLScannerTest, NamespacesWithDefaultedAttributes) {
+    scanner->setDoNamespaces(true);
+    const std::string dtd = "<!DOCTYPE r [<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'x' b CDATA 'y' c CDATA #IMPLIED>]>";
+    EXPECT_EQ(Codes{}, parse(dtd + "<r c='1'/>"));
+    EXPECT_EQ(Codes{}, parse(dtd + "<r/>"));
+    EXPECT_EQ(Codes{}, parse(dtd + "<r a='1' c='2'/>"));
+    EXPECT_EQ((std::vector<std::string>{"a=[1] CDATA", "c=[2] CDATA", "b=[y] CDATA default"}), rec.atts);
+}
+
 TEST_F(IGXMLScannerTest, NamespacesWithDefaultedDeclarations) {
     scanner->setDoNamespaces(true);
     EXPECT_EQ(Codes{}, parse("<!DOCTYPE p:r [<!ELEMENT p:r EMPTY>"
@@ -345,6 +354,13 @@ TEST_F(IGXMLScannerTest, StandaloneChecks) {
     // Not standalone: no such errors.
     const std::string path = dir.write("nsa.xml", "<!DOCTYPE r SYSTEM 'ext.dtd'><r> <x t=' a'/></r>");
     EXPECT_EQ(Codes{}, parseFile(path));
+}
+
+TEST_F(IGXMLScannerTest, ParameterEntitiesOfTheInternalSubsetServeTheExternalOne) {
+    dir.write("pe.dtd", "<!ELEMENT r EMPTY><![ %switch; [<!ATTLIST r a CDATA 'included'>]]>");
+    const std::string path = dir.write("pe.xml", "<!DOCTYPE r SYSTEM 'pe.dtd' [<!ENTITY % switch 'INCLUDE'>]><r/>");
+    EXPECT_EQ(Codes{}, parseFile(path));
+    EXPECT_EQ(std::vector<std::string>{"a=[included] CDATA default"}, rec.atts);
 }
 
 TEST_F(IGXMLScannerTest, ExternalSubsetReadOnlyWhenAskedFor) {

@@ -605,7 +605,19 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
     bool isEmpty = false;
     if (scanAttributes(fDoNamespaces, elemName, attCount, isEmpty) == StartTag_Dropped) return;
 
+    const XMLSize_t specifiedCount = attCount;
     attCount = buildAttList(elemDecl, attCount);
+    if (attCount > specifiedCount) {
+        // The raw-name hashes cover the defaulted records too.
+        for (XMLSize_t i = 0; i < attCount; ++i) {
+            const unsigned int hash =
+                static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(i)->getQName(), 109));
+            if (i < fRawAttrHashes->size())
+                fRawAttrHashes->setElementAt(hash, i);
+            else
+                fRawAttrHashes->addElement(hash);
+        }
+    }
 
     unsigned int uriId = fEmptyNamespaceId;
     const XMLCh* prefix = nullptr;
