@@ -235,7 +235,7 @@ TEST_F(XmlConfTest, WholeSuiteThroughTheValidatingScanner) {
     }
     for (const auto& c : byContributor)
         std::printf("xmlconf %-10s %4zu of %4zu\n", c.first.c_str(), c.second.first, c.second.second);
-    std::printf("xmlconf: %zu passed, %zu failed\n", passed, run - passed);
+    std::printf("xmlconf total: %zu of %zu\n", passed, run);
 }
 
 }  // namespace

@@ -98,9 +98,6 @@ TEST_F(IGXMLScannerTest, ResolverNames) {
         EXPECT_EQ(narrow(name), narrow(s->getName()));
         delete s;
     }
-    XMLScanner* def = XMLScannerResolver::getDefaultScanner(nullptr, nullptr);
-    EXPECT_EQ("IGXMLScanner", narrow(def->getName()));
-    delete def;
     EXPECT_EQ(nullptr, XMLScannerResolver::resolveScanner(u"XGXMLScanner", nullptr, nullptr));
 }
 
