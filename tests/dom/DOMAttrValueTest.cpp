@@ -178,6 +178,23 @@ TEST_F(DOMAttrValueTest, EqualityAndRenaming) {
     EXPECT_TRUE(attr->isEqualNode(twin));
     EXPECT_TRUE(twin->isEqualNode(attr));
     twin->release();
+    // Comparing plain values leaves them as they are.
+    DOMAttr* plain = doc->createAttribute(u"a");
+    plain->setValue(u"value");
+    EXPECT_TRUE(attr->isEqualNode(plain));
+    EXPECT_TRUE(static_cast<DOMAttrImpl*>(attr)->hasPendingValue());
+    EXPECT_TRUE(static_cast<DOMAttrImpl*>(plain)->hasPendingValue());
+    plain->setValue(u"other");
+    EXPECT_FALSE(attr->isEqualNode(plain));
+    // The same value split over two children is a different tree.
+    DOMAttr* split = doc->createAttribute(u"a");
+    split->appendChild(doc->createTextNode(u"val"));
+    split->appendChild(doc->createTextNode(u"ue"));
+    EXPECT_EQ(str(split->getValue()), u"value");
+    EXPECT_FALSE(attr->isEqualNode(split));
+    EXPECT_FALSE(split->isEqualNode(attr));
+    split->release();
+    plain->release();
 
     DOMNode* renamed = doc->renameNode(attr, u"urn:x", u"p:a");
     ASSERT_NE(renamed, nullptr);

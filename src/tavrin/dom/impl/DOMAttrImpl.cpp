@@ -77,7 +77,20 @@ const XMLCh* DOMAttrImpl::getNamespaceURI() const { return nullptr; }
 const XMLCh* DOMAttrImpl::getPrefix() const { return nullptr; }
 const XMLCh* DOMAttrImpl::getLocalName() const { return nullptr; }
 void DOMAttrImpl::setPrefix(const XMLCh* p) { fNode.setPrefix(p); }
-bool DOMAttrImpl::isEqualNode(const DOMNode* arg) const { return getParentPart()->isEqualNode(arg); }
+bool DOMAttrImpl::holdsOneText() const {
+    if (fPendingValue) return true;
+    DOMNode* first = fParent.fFirstChild;
+    return first && !first->getNextSibling() && first->getNodeType() == TEXT_NODE;
+}
+
+bool DOMAttrImpl::isEqualNode(const DOMNode* arg) const {
+    // With one text child each, the children are equal when the values are,
+    // and no value needs to become a child to find that out.
+    if (arg && arg != this && arg->getNodeType() == ATTRIBUTE_NODE && holdsOneText() &&
+        static_cast<const DOMAttrImpl*>(arg)->holdsOneText())
+        return fNode.isEqualNode(arg);
+    return getParentPart()->isEqualNode(arg);
+}
 const XMLCh* DOMAttrImpl::getBaseURI() const {
     DOMElement* owner = getOwnerElement();
     return owner ? owner->getBaseURI() : fNode.getBaseURI();

@@ -54,6 +54,8 @@ public:
 
 protected:
     void makeValueChild() const;
+    /// Whether the value is a pending string or a single text child.
+    bool holdsOneText() const;
 
     const XMLCh* fName;
     const DOMTypeInfoImpl* fSchemaType;
