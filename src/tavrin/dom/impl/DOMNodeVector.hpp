@@ -10,7 +10,9 @@ class DOMDocumentImpl;
 
 /// A growable array of node pointers on a document heap. It grows by 10
 /// entries while its capacity is at most 19, then by half its capacity;
-/// outgrown storage stays in the heap.
+/// outgrown storage stays in the heap. Sizes are held in 32 bits: a vector
+/// that would pass 4,294,967,295 entries (32 GB of pointers) runs out of
+/// memory instead.
 class DOMNodeVector {
 public:
     DOMNodeVector(DOMDocumentImpl* doc, XMLSize_t size = 10);
@@ -31,8 +33,8 @@ private:
     void grow(XMLSize_t minimum);
 
     DOMNode** fData;
-    XMLSize_t fAllocatedSize;
-    XMLSize_t fCount;
+    unsigned int fAllocatedSize;
+    unsigned int fCount;
     DOMDocumentImpl* fDoc;
 };
 
