@@ -58,7 +58,7 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler*
                            MemoryManager* const manager)
     : XMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt, grammarResolver, manager),
       fDTDValidator(nullptr), fDTDGrammar(nullptr), fGrammarType(Grammar::UnKnown), fDTDElemNonDeclPool(nullptr),
-      fAttDefRegistry(nullptr), fElemCount(0), fOwnGrammarResolver(nullptr) {
+      fAttDefStamps(nullptr), fAttDefRegistry(nullptr), fElemCount(0), fOwnGrammarResolver(nullptr) {
     try {
         commonInit();
     } catch (const OutOfMemoryException&) {
@@ -81,6 +81,7 @@ void IGXMLScanner::commonInit() {
     if (!fValidator) fValidator = fDTDValidator;
     fDTDElemNonDeclPool = new (fMemoryManager) NameIdPool<DTDElementDecl>(29, 128, fMemoryManager);
     fAttDefRegistry = new (fMemoryManager) ValueHashTableOf<unsigned int, PtrHasher>(131, fMemoryManager);
+    fAttDefStamps = new (fMemoryManager) ValueVectorOf<unsigned int>(64, fMemoryManager);
 }
 
 void IGXMLScanner::cleanUp() {
@@ -93,6 +94,8 @@ void IGXMLScanner::cleanUp() {
     fDTDElemNonDeclPool = nullptr;
     delete fAttDefRegistry;
     fAttDefRegistry = nullptr;
+    delete fAttDefStamps;
+    fAttDefStamps = nullptr;
     if (fOwnGrammarResolver) {
         fGrammarResolver = nullptr;
         delete fOwnGrammarResolver;
@@ -251,6 +254,7 @@ void IGXMLScanner::scanReset(const InputSource& src) {
     if (fSecurityManager) fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
 
     fAttDefRegistry->removeAll();
+    fAttDefStamps->removeAllElements();
     fDTDElemNonDeclPool->removeAll();
 }
 
@@ -482,6 +486,30 @@ DTDElementDecl* IGXMLScanner::findElementDecl(const XMLCh* const qName, bool& wa
     return faulted;
 }
 
+bool IGXMLScanner::needsCollapse(const XMLCh* const value) {
+    if (*value == 0x20) return true;
+    const XMLCh* p = value;
+    for (; *p; ++p)
+        if (*p == 0x20 && (p[1] == 0x20 || p[1] == 0)) return true;
+    return false;
+}
+
+void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
+    const XMLSize_t id = attDef->getId();
+    if (id < kMaxStampedAttDefId) {
+        while (fAttDefStamps->size() <= id) fAttDefStamps->addElement(0);
+        fAttDefStamps->setElementAt(fElemCount, id);
+    } else {
+        fAttDefRegistry->put(attDef, fElemCount);
+    }
+}
+
+bool IGXMLScanner::isAttDefMarked(const XMLAttDef* const attDef) const {
+    const XMLSize_t id = attDef->getId();
+    if (id < kMaxStampedAttDefId) return id < fAttDefStamps->size() && fAttDefStamps->elementAt(id) == fElemCount;
+    return fAttDefRegistry->containsKey(attDef) && fAttDefRegistry->get(attDef) == fElemCount;
+}
+
 bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
     toFill.reset();
     const XMLCh* p = value;
@@ -524,10 +552,10 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
             continue;
         }
 
-        fAttDefRegistry->put(attDef, fElemCount);
+        markAttDef(attDef);
         const XMLAttDef::AttTypes type = attDef->getType();
         curAtt->setType(type);
-        if (isTokenizedType(type)) {
+        if (isTokenizedType(type) && needsCollapse(curAtt->getValue())) {
             XMLBufBid bbNormal(&fBufMgr);
             const bool changed = collapseSpaces(curAtt->getValue(), bbNormal.getBuffer());
             if (changed) {
@@ -546,7 +574,7 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
     const XMLSize_t defCount = attDefList.getAttDefCount();
     for (XMLSize_t i = 0; i < defCount; ++i) {
         XMLAttDef& curDef = attDefList.getAttDef(i);
-        if (fAttDefRegistry->containsKey(&curDef) && fAttDefRegistry->get(&curDef) == fElemCount) continue;
+        if (isAttDefMarked(&curDef)) continue;
 
         const XMLAttDef::DefAttTypes defType = curDef.getDefaultType();
         if (fValidate) {

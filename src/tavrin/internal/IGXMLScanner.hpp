@@ -82,6 +82,11 @@ private:
     /// Collapses the spaces of a tokenized value into toFill; true when
     /// that changed the value.
     static bool collapseSpaces(const XMLCh* const value, XMLBuffer& toFill);
+    /// Whether collapsing would change the value.
+    static bool needsCollapse(const XMLCh* const value);
+    /// Records that the definition was specified in the current start tag.
+    void markAttDef(const XMLAttDef* const attDef);
+    bool isAttDefMarked(const XMLAttDef* const attDef) const;
     /// The external subset named by the DOCTYPE, read or reused.
     void scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* const sysId, const XMLCh* const pubId,
                             const bool hasIntSubset);
@@ -98,8 +103,11 @@ private:
     Grammar::GrammarType fGrammarType;
     /// Elements met without a declaration in a DTD document.
     NameIdPool<DTDElementDecl>* fDTDElemNonDeclPool;
-    /// Each attribute definition with the number of the last start tag in
-    /// which it was specified.
+    /// The number of the last start tag in which each attribute definition
+    /// was specified: by the definition's id when the DTD scanner numbered
+    /// it (a table walk), else by its address.
+    static const XMLSize_t kMaxStampedAttDefId = 1u << 20;
+    ValueVectorOf<unsigned int>* fAttDefStamps;
     ValueHashTableOf<unsigned int, PtrHasher>* fAttDefRegistry;
     unsigned int fElemCount;
     /// A grammar resolver of our own when none was given.
