@@ -11,10 +11,10 @@
 
 namespace tavrinc_3_3 {
 
-DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode) : fNodes(nullptr), fOwnerNode(ownerNode), fHasDefaults(false) {}
+DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode) : fNodes(), fOwnerNode(ownerNode), fHasDefaults(false) {}
 
 DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults, bool owning)
-    : fNodes(nullptr), fOwnerNode(ownerNode), fHasDefaults(false) {
+    : fNodes(), fOwnerNode(ownerNode), fHasDefaults(false) {
     if (defaults && defaults->getLength() > 0) {
         cloneContent(defaults, owning);
         fHasDefaults = true;
@@ -22,11 +22,8 @@ DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* default
 }
 
 DOMNodeVector* DOMAttrMapImpl::nodes() {
-    if (!fNodes) {
-        DOMDocumentImpl* doc = DOMNodeImpl::docOf(fOwnerNode);
-        fNodes = new (doc) DOMNodeVector(doc);
-    }
-    return fNodes;
+    if (!fNodes.hasStorage()) fNodes.initStorage(DOMNodeImpl::docOf(fOwnerNode));
+    return &fNodes;
 }
 
 bool DOMAttrMapImpl::readOnly() const { return castToNodeImpl(fOwnerNode)->isReadOnly(); }
@@ -44,16 +41,16 @@ void DOMAttrMapImpl::detach(DOMNode* attr) {
 }
 
 void DOMAttrMapImpl::cloneContent(const DOMAttrMapImpl* srcmap, bool owning) {
-    if (!srcmap || !srcmap->fNodes) return;
-    const XMLSize_t count = srcmap->fNodes->size();
+    if (!srcmap) return;
+    const XMLSize_t count = srcmap->fNodes.size();
     if (!count) return;
     nodes()->reserve(count);
     for (XMLSize_t i = 0; i < count; ++i) {
-        DOMNode* src = srcmap->fNodes->elementAt(i);
+        DOMNode* src = srcmap->fNodes.elementAt(i);
         DOMNode* n = src->cloneNode(true);
         castToNodeImpl(n)->isSpecified(castToNodeImpl(src)->isSpecified());
         if (owning) attach(n);
-        fNodes->addElement(n);
+        fNodes.addElement(n);
     }
 }
 
@@ -65,20 +62,19 @@ DOMAttrMapImpl* DOMAttrMapImpl::cloneAttrMap(DOMNode* ownerNode) const {
 }
 
 void DOMAttrMapImpl::setReadOnly(bool readOnly, bool deep) {
-    if (!fNodes) return;
-    for (XMLSize_t i = 0; i < fNodes->size(); ++i) castToNodeImpl(fNodes->elementAt(i))->setReadOnly(readOnly, deep);
+    for (XMLSize_t i = 0; i < fNodes.size(); ++i) castToNodeImpl(fNodes.elementAt(i))->setReadOnly(readOnly, deep);
 }
 
-DOMNode* DOMAttrMapImpl::item(XMLSize_t index) const { return fNodes ? fNodes->elementAt(index) : nullptr; }
+DOMNode* DOMAttrMapImpl::item(XMLSize_t index) const { return fNodes.elementAt(index); }
 
-XMLSize_t DOMAttrMapImpl::getLength() const { return fNodes ? fNodes->size() : 0; }
+XMLSize_t DOMAttrMapImpl::getLength() const { return fNodes.size(); }
 
 int DOMAttrMapImpl::findNamePoint(const XMLCh* name) const {
-    if (!fNodes || !fNodes->size()) return -1;
-    int lo = 0, hi = static_cast<int>(fNodes->size()) - 1;
+    if (!fNodes.size()) return -1;
+    int lo = 0, hi = static_cast<int>(fNodes.size()) - 1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const int cmp = XMLString::compareString(name, fNodes->elementAt(mid)->getNodeName());
+        const int cmp = XMLString::compareString(name, fNodes.elementAt(mid)->getNodeName());
         if (cmp == 0) return mid;
         if (cmp < 0)
             hi = mid - 1;
@@ -89,10 +85,10 @@ int DOMAttrMapImpl::findNamePoint(const XMLCh* name) const {
 }
 
 int DOMAttrMapImpl::findNamePoint(const XMLCh* namespaceURI, const XMLCh* localName) const {
-    if (!fNodes) return -1;
-    const XMLSize_t count = fNodes->size();
+    if (!fNodes.size()) return -1;
+    const XMLSize_t count = fNodes.size();
     for (XMLSize_t i = 0; i < count; ++i) {
-        DOMNode* a = fNodes->elementAt(i);
+        DOMNode* a = fNodes.elementAt(i);
         const XMLCh* local = a->getLocalName();
         if (!domstr::equals(a->getNamespaceURI(), namespaceURI)) continue;
         if (local ? domstr::equals(local, localName) : domstr::equals(a->getNodeName(), localName))
@@ -103,12 +99,12 @@ int DOMAttrMapImpl::findNamePoint(const XMLCh* namespaceURI, const XMLCh* localN
 
 DOMNode* DOMAttrMapImpl::getNamedItem(const XMLCh* name) const {
     const int i = findNamePoint(name);
-    return i < 0 ? nullptr : fNodes->elementAt(static_cast<XMLSize_t>(i));
+    return i < 0 ? nullptr : fNodes.elementAt(static_cast<XMLSize_t>(i));
 }
 
 DOMNode* DOMAttrMapImpl::getNamedItemNS(const XMLCh* namespaceURI, const XMLCh* localName) const {
     const int i = findNamePoint(namespaceURI, localName);
-    return i < 0 ? nullptr : fNodes->elementAt(static_cast<XMLSize_t>(i));
+    return i < 0 ? nullptr : fNodes.elementAt(static_cast<XMLSize_t>(i));
 }
 
 void DOMAttrMapImpl::checkSet(DOMNode* arg, bool anyOwnerInUse) const {
@@ -133,8 +129,8 @@ DOMNode* DOMAttrMapImpl::setNamedItem(DOMNode* arg) {
     const int i = findNamePoint(arg->getNodeName());
     attach(arg);
     if (i >= 0) {
-        DOMNode* previous = fNodes->elementAt(static_cast<XMLSize_t>(i));
-        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        DOMNode* previous = fNodes.elementAt(static_cast<XMLSize_t>(i));
+        fNodes.setElementAt(arg, static_cast<XMLSize_t>(i));
         static_cast<DOMAttrImpl*>(previous)->removeAttrFromIDNodeMap();
         detach(previous);
         return previous;
@@ -148,8 +144,8 @@ DOMNode* DOMAttrMapImpl::setNamedItemNS(DOMNode* arg) {
     const int i = findNamePoint(arg->getNamespaceURI(), arg->getLocalName());
     DOMNode* previous = nullptr;
     if (i >= 0) {
-        previous = fNodes->elementAt(static_cast<XMLSize_t>(i));
-        fNodes->removeElementAt(static_cast<XMLSize_t>(i));
+        previous = fNodes.elementAt(static_cast<XMLSize_t>(i));
+        fNodes.removeElementAt(static_cast<XMLSize_t>(i));
         static_cast<DOMAttrImpl*>(previous)->removeAttrFromIDNodeMap();
         detach(previous);
     }
@@ -162,7 +158,7 @@ void DOMAttrMapImpl::setNamedItemFast(DOMNode* arg) {
     attach(arg);
     const int i = findNamePoint(arg->getNodeName());
     if (i >= 0)
-        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        fNodes.setElementAt(arg, static_cast<XMLSize_t>(i));
     else
         nodes()->insertElementAt(arg, static_cast<XMLSize_t>(-i - 1));
 }
@@ -170,7 +166,7 @@ void DOMAttrMapImpl::setNamedItemFast(DOMNode* arg) {
 void DOMAttrMapImpl::setNamedItemNSFast(DOMNode* arg) {
     attach(arg);
     const int i = findNamePoint(arg->getNamespaceURI(), arg->getLocalName());
-    if (i >= 0) fNodes->removeElementAt(static_cast<XMLSize_t>(i));
+    if (i >= 0) fNodes.removeElementAt(static_cast<XMLSize_t>(i));
     insertSorted(arg);
 }
 
@@ -197,9 +193,9 @@ void DOMAttrMapImpl::restoreDefault(DOMNode* removed, XMLSize_t index) {
 
 DOMNode* DOMAttrMapImpl::removeNamedItemAt(XMLSize_t index) {
     if (readOnly()) throwDOMException(DOMException::NO_MODIFICATION_ALLOWED_ERR);
-    if (!fNodes || index >= fNodes->size()) throwDOMException(DOMException::NOT_FOUND_ERR);
-    DOMNode* removed = fNodes->elementAt(index);
-    fNodes->removeElementAt(index);
+    if (index >= fNodes.size()) throwDOMException(DOMException::NOT_FOUND_ERR);
+    DOMNode* removed = fNodes.elementAt(index);
+    fNodes.removeElementAt(index);
     static_cast<DOMAttrImpl*>(removed)->removeAttrFromIDNodeMap();
     detach(removed);
     restoreDefault(removed, index);
@@ -221,11 +217,11 @@ DOMNode* DOMAttrMapImpl::removeNamedItemNS(const XMLCh* namespaceURI, const XMLC
 }
 
 void DOMAttrMapImpl::reconcileDefaultAttributes(const DOMAttrMapImpl* defaults) {
-    if (fNodes) {
-        for (XMLSize_t i = fNodes->size(); i-- > 0;) {
-            DOMNode* a = fNodes->elementAt(i);
+    if (fNodes.size()) {
+        for (XMLSize_t i = fNodes.size(); i-- > 0;) {
+            DOMNode* a = fNodes.elementAt(i);
             if (!castToNodeImpl(a)->isSpecified()) {
-                fNodes->removeElementAt(i);
+                fNodes.removeElementAt(i);
                 detach(a);
                 castToNodeImpl(a)->isToBeReleased(true);
                 a->release();
@@ -250,10 +246,10 @@ void DOMAttrMapImpl::reconcileDefaultAttributes(const DOMAttrMapImpl* defaults) 
 }
 
 void DOMAttrMapImpl::moveSpecifiedAttributes(DOMAttrMapImpl* srcmap) {
-    if (!srcmap || !srcmap->fNodes) return;
-    for (XMLSize_t i = srcmap->fNodes->size(); i-- > 0;) {
-        if (i >= srcmap->fNodes->size()) continue;
-        DOMNode* a = srcmap->fNodes->elementAt(i);
+    if (!srcmap) return;
+    for (XMLSize_t i = srcmap->fNodes.size(); i-- > 0;) {
+        if (i >= srcmap->fNodes.size()) continue;
+        DOMNode* a = srcmap->fNodes.elementAt(i);
         if (!castToNodeImpl(a)->isSpecified()) continue;
         srcmap->removeNamedItemAt(i);
         if (a->getLocalName())
@@ -264,10 +260,10 @@ void DOMAttrMapImpl::moveSpecifiedAttributes(DOMAttrMapImpl* srcmap) {
 }
 
 void DOMAttrMapImpl::reposition(DOMNode* attr) {
-    if (!fNodes) return;
-    for (XMLSize_t i = 0; i < fNodes->size(); ++i) {
-        if (fNodes->elementAt(i) == attr) {
-            fNodes->removeElementAt(i);
+    if (!fNodes.size()) return;
+    for (XMLSize_t i = 0; i < fNodes.size(); ++i) {
+        if (fNodes.elementAt(i) == attr) {
+            fNodes.removeElementAt(i);
             insertSorted(attr);
             return;
         }
@@ -275,13 +271,13 @@ void DOMAttrMapImpl::reposition(DOMNode* attr) {
 }
 
 void DOMAttrMapImpl::releaseAll() {
-    if (!fNodes) return;
-    for (XMLSize_t i = 0; i < fNodes->size(); ++i) {
-        DOMNode* a = fNodes->elementAt(i);
+    if (!fNodes.size()) return;
+    for (XMLSize_t i = 0; i < fNodes.size(); ++i) {
+        DOMNode* a = fNodes.elementAt(i);
         castToNodeImpl(a)->isToBeReleased(true);
         a->release();
     }
-    fNodes->reset();
+    fNodes.reset();
 }
 
 }  // namespace tavrinc_3_3

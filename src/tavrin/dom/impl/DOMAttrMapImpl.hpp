@@ -2,11 +2,11 @@
 #define TAVRIN_DOM_IMPL_DOMATTRMAPIMPL_HPP
 
 #include <tavrin/dom/DOMNamedNodeMap.hpp>
+#include <tavrin/dom/impl/DOMNodeVector.hpp>
 
 namespace tavrinc_3_3 {
 
 class DOMNode;
-class DOMNodeVector;
 
 /// The attributes of an element, sorted by name, with the re-insertion of
 /// declared defaults when an attribute is removed.
@@ -63,7 +63,8 @@ private:
     void restoreDefault(DOMNode* removed, XMLSize_t index);
     DOMNodeVector* nodes();
 
-    DOMNodeVector* fNodes;
+    // Its storage is made with the first attribute.
+    DOMNodeVector fNodes;
     DOMNode* fOwnerNode;
     bool fHasDefaults;
 };

@@ -10,10 +10,17 @@ const XMLSize_t kMaxEntries = 0xFFFFFFFFu;
 }
 
 DOMNodeVector::DOMNodeVector(DOMDocumentImpl* doc, XMLSize_t size)
-    : fData(nullptr), fAllocatedSize(0), fCount(0), fDoc(doc) {
+    : fData(nullptr), fAllocatedSize(0), fCount(0), fDoc(nullptr) {
+    initStorage(doc, size);
+}
+
+void DOMNodeVector::initStorage(DOMDocumentImpl* doc, XMLSize_t size) {
     if (size > kMaxEntries) throw OutOfMemoryException();
-    fAllocatedSize = static_cast<unsigned int>(size ? size : 1);
-    fData = static_cast<DOMNode**>(fDoc->allocate(fAllocatedSize * sizeof(DOMNode*)));
+    const unsigned int capacity = static_cast<unsigned int>(size ? size : 1);
+    fData = static_cast<DOMNode**>(doc->allocate(capacity * sizeof(DOMNode*)));
+    fAllocatedSize = capacity;
+    fCount = 0;
+    fDoc = doc;
 }
 
 void DOMNodeVector::grow(XMLSize_t minimum) {

@@ -16,6 +16,11 @@ class DOMDocumentImpl;
 class DOMNodeVector {
 public:
     DOMNodeVector(DOMDocumentImpl* doc, XMLSize_t size = 10);
+    /// A vector without storage yet, for holders that make it on first use.
+    DOMNodeVector() : fData(nullptr), fAllocatedSize(0), fCount(0), fDoc(nullptr) {}
+    /// Gives a vector made without storage its document and first storage.
+    void initStorage(DOMDocumentImpl* doc, XMLSize_t size = 10);
+    bool hasStorage() const { return fData != nullptr; }
 
     DOMNode* elementAt(XMLSize_t index) const { return index < fCount ? fData[index] : nullptr; }
     DOMNode* lastElement() const { return fCount ? fData[fCount - 1] : nullptr; }
