@@ -25,7 +25,8 @@ struct ParseOptions {
     bool namespaces = true;
     bool loadExternalDTD = true;
     bool continueAfterFatal = false;
-    /// Empty: the reader's default scanner.
+    /// Empty: IGXMLScanner when the library has it, else the reader's
+    /// default scanner.
     std::string scanner;
     /// 0: no security manager.
     std::uint64_t entityLimit = 100000;
