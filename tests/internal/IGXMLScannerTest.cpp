@@ -395,6 +395,23 @@ TEST_F(IGXMLScannerTest, LoadGrammarAndReuseItFromThePool) {
     EXPECT_EQ(Codes{}, parseFile(doc));
 }
 
+TEST_F(IGXMLScannerTest, LoadingTheSameGrammarTwiceKeepsTheCachedOne) {
+    const std::string dtdPath = dir.write("twice.dtd", "<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'one'>");
+    LocalFileInputSource dtdSrc(tavrintest::u16(dtdPath).c_str());
+    ASSERT_NE(nullptr, scanner->loadGrammar(dtdSrc, Grammar::DTDGrammarType, true));
+    dir.write("twice.dtd", "<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'two'>");
+    ASSERT_NE(nullptr, scanner->loadGrammar(dtdSrc, Grammar::DTDGrammarType, true));
+    scanner->useCachedGrammarInParse(true);
+    const std::string doc = dir.write("twice.xml", "<!DOCTYPE r SYSTEM 'twice.dtd'><r/>");
+    EXPECT_EQ(Codes{}, parseFile(doc));
+    EXPECT_EQ(std::vector<std::string>{"a=[one] CDATA default"}, rec.atts);
+    // A grammar that fails to load is not returned.
+    const std::string broken = dir.write("broken.dtd", "<!ELEMENT r (a,>");
+    LocalFileInputSource brokenSrc(tavrintest::u16(broken).c_str());
+    EXPECT_EQ(nullptr, scanner->loadGrammar(brokenSrc, Grammar::DTDGrammarType, true));
+    EXPECT_TRUE(rec.hasFatal());
+}
+
 TEST_F(IGXMLScannerTest, GrammarCachedFromOneParseServesTheNext) {
     const std::string dtdPath = dir.write("c.dtd", "<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'cached'>");
     const std::string doc = dir.write("d.xml", "<!DOCTYPE r SYSTEM 'c.dtd'><r/>");
