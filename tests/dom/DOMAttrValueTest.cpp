@@ -304,3 +304,16 @@ TEST_F(DOMAttrValueTest, TextGrowsFromItsOwnData) {
     EXPECT_EQ(str(t->getData()), before.substr(1) + before.substr(1));
     t->release();
 }
+
+TEST_F(DOMAttrValueTest, CheckedNamesShareThePool) {
+    // Names of every length land in the same entries whichever way in.
+    DOMDocumentImpl* impl = static_cast<DOMDocumentImpl*>(doc);
+    const XMLCh* names[] = {u"x", u"ab", u"item", u"class", u"a-much-longer-name.with.dots", u"p:q"};
+    for (int i = 0; i < 6; ++i) {
+        const XMLCh* n = names[i];
+        const XMLCh* pooled = doc->createElement(n)->getNodeName();
+        EXPECT_EQ(pooled, impl->getPooledString(n)) << i;
+        EXPECT_EQ(pooled, impl->getPooledNString(n, XMLString::stringLen(n))) << i;
+        EXPECT_EQ(pooled, doc->createAttribute(n)->getNodeName()) << i;
+    }
+}

@@ -298,11 +298,15 @@ XMLCh* DOMDocumentImpl::cloneString(const XMLCh* src) {
 }
 
 DOMDocumentImpl::PoolEntry** DOMDocumentImpl::findPoolLink(const XMLCh* src, XMLSize_t n) {
+    return findPoolLink(src, n, XMLString::hashN(src, n, kNameBuckets));
+}
+
+DOMDocumentImpl::PoolEntry** DOMDocumentImpl::findPoolLink(const XMLCh* src, XMLSize_t n, XMLSize_t bucket) {
     if (!fNameTable) {
         fNameTable = static_cast<PoolEntry**>(allocate(kNameBuckets * sizeof(PoolEntry*)));
         for (XMLSize_t i = 0; i < kNameBuckets; ++i) fNameTable[i] = nullptr;
     }
-    PoolEntry** link = &fNameTable[XMLString::hashN(src, n, kNameBuckets)];
+    PoolEntry** link = &fNameTable[bucket];
     while (*link) {
         PoolEntry* e = *link;
         if (e->fLength == n && sameChars(e->fString, src, n)) return link;
@@ -339,11 +343,15 @@ const XMLCh* DOMDocumentImpl::getPooledString(const XMLCh* src) {
 
 const XMLCh* DOMDocumentImpl::getPooledName(const XMLCh* name) {
     if (!name || !*name) throwDOMException(DOMException::INVALID_CHARACTER_ERR);
-    const XMLSize_t n = XMLString::stringLen(name);
+    // Length and XMLString::hashN's value in one pass over the name.
+    XMLUInt64 h = name[0];
+    const XMLCh* end = name + 1;
+    for (; *end; ++end) h = (h * 38) + (h >> 24) + static_cast<XMLUInt64>(*end);
+    const XMLSize_t n = static_cast<XMLSize_t>(end - name);
     const bool xml11 = isXML11();
     const unsigned short checked = xml11 ? kChecked11 : kChecked10;
     const unsigned short valid = xml11 ? kValid11 : kValid10;
-    PoolEntry** link = findPoolLink(name, n);
+    PoolEntry** link = findPoolLink(name, n, static_cast<XMLSize_t>(h % kNameBuckets));
     PoolEntry* e = *link;
     if (!e) {
         // Only valid names join the pool here.

@@ -164,6 +164,7 @@ private:
     /// The link holding the pool entry for the string, or the null link
     /// at the end of its bucket where a new entry goes.
     PoolEntry** findPoolLink(const XMLCh* src, XMLSize_t n);
+    PoolEntry** findPoolLink(const XMLCh* src, XMLSize_t n, XMLSize_t bucket);
     PoolEntry* addPoolEntry(PoolEntry** link, const XMLCh* src, XMLSize_t n);
     DOMNode* insertChecked(DOMNode* newChild, DOMNode* refChild);
     void checkDocumentRules(DOMNode* newChild, const DOMNode* replacing) const;
