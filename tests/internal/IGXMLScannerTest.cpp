@@ -9,6 +9,7 @@
 #include <tavrin/util/SecurityManager.hpp>
 #include <tavrin/util/XMLUni.hpp>
 #include <tavrin/validators/DTD/DTDGrammar.hpp>
+#include <tavrin/validators/DTD/DTDValidator.hpp>
 #include <tavrin/validators/common/GrammarResolver.hpp>
 
 #include "ScannerTestSupport.hpp"
@@ -453,6 +454,27 @@ TEST_F(IGXMLScannerTest, DTDOnlyScannerValidatesTheSame) {
     dg.scanDocument(src);
     EXPECT_EQ((Codes{23, 22, 75}), dgRec.codes());
     EXPECT_EQ("DGXMLScanner", narrow(dg.getName()));
+}
+
+/// A validator that handles no DTD.
+class SchemaOnlyValidator : public DTDValidator {
+public:
+    bool handlesDTD() const override { return false; }
+    bool handlesSchema() const override { return true; }
+};
+
+TEST_F(IGXMLScannerTest, InstalledValidatorMustHandleDTDsWhenValidating) {
+    Recorder r;
+    IGXMLScanner s(&r, nullptr, nullptr, &r, new SchemaOnlyValidator, nullptr);
+    s.setValidationScheme(XMLScanner::Val_Always);
+    const std::string doc = "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "v.xml");
+    s.scanDocument(src);
+    ASSERT_EQ(1u, r.errors.size());
+    EXPECT_NE(std::string::npos, r.errors[0].text.find("does not support DTD")) << r.errors[0].text;
+    s.setValidationScheme(XMLScanner::Val_Never);
+    s.scanDocument(src);
+    EXPECT_TRUE(r.errors.empty());
 }
 
 TEST_F(IGXMLScannerTest, DTDDeclarationWarningsAndErrors) {

@@ -302,6 +302,10 @@ InputSource* IGXMLScanner::resolveSystemId(const XMLCh* const sysId, const XMLCh
 }
 
 void IGXMLScanner::scanDocTypeDecl() {
+    // Our own validator always handles DTDs; one installed by the user must
+    // when the document is validated.
+    if (fValidate && fValidator && !fValidator->handlesDTD())
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::DOCTYPEButValidatorDoesNotSupportDTD, fMemoryManager);
     installDTDGrammar(fDTDGrammar);
     if (fDocTypeHandler) fDocTypeHandler->resetDocType();
 
@@ -364,7 +368,11 @@ void IGXMLScanner::scanDocTypeDecl() {
         return;
     }
 
-    if (fValScheme == Val_Auto && !fValidate) fValidate = true;
+    if (fValScheme == Val_Auto && !fValidate) {
+        fValidate = true;
+        if (fValidator && !fValidator->handlesDTD())
+            ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::DOCTYPEButValidatorDoesNotSupportDTD, fMemoryManager);
+    }
 
     DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
     dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
