@@ -429,6 +429,23 @@ TEST_F(IGXMLScannerTest, GrammarCachedFromOneParseServesTheNext) {
     EXPECT_FALSE(rec.errors.empty());
 }
 
+TEST_F(IGXMLScannerTest, CachingAfterADocumentWithoutDoctype) {
+    dir.write("k.dtd", "<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'k'>");
+    const std::string plain = dir.write("plain.xml", "<r/>");
+    const std::string doc = dir.write("k.xml", "<!DOCTYPE r SYSTEM 'k.dtd'><r/>");
+    scanner->setValidationScheme(XMLScanner::Val_Auto);
+    scanner->cacheGrammarFromParse(true);
+    EXPECT_EQ(Codes{}, parseFile(plain));
+    EXPECT_EQ(Codes{}, parseFile(doc));
+    EXPECT_EQ(Codes{}, parseFile(doc));
+    scanner->useCachedGrammarInParse(true);
+    EXPECT_EQ(Codes{}, parseFile(plain));
+    EXPECT_EQ(Codes{}, parseFile(doc));
+    EXPECT_EQ(std::vector<std::string>{"a=[k] CDATA default"}, rec.atts);
+    scanner->resetCachedGrammar();
+    EXPECT_EQ(Codes{}, parseFile(doc));
+}
+
 TEST_F(IGXMLScannerTest, ProgressiveScanning) {
     const std::string doc =
         "<!DOCTYPE r [<!ELEMENT r (x)*><!ELEMENT x EMPTY><!ATTLIST x r IDREF #IMPLIED>]>"

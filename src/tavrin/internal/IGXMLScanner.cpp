@@ -132,7 +132,12 @@ void IGXMLScanner::installDTDGrammar(DTDGrammar* const grammar) {
 }
 
 void IGXMLScanner::resetDTDGrammar() {
+    // Only a grammar of this parse is emptied for reuse, never one that
+    // the pool holds for others.
+    const bool useCached = fGrammarResolver->getUseCachedGrammarInParse();
+    fGrammarResolver->useCachedGrammarInParse(false);
     Grammar* const existing = fGrammarResolver->getGrammar(XMLUni::fgDTDEntityString);
+    fGrammarResolver->useCachedGrammarInParse(useCached);
     DTDGrammar* grammar = nullptr;
     if (existing && existing->getGrammarType() == Grammar::DTDGrammarType) {
         grammar = static_cast<DTDGrammar*>(existing);
@@ -142,6 +147,20 @@ void IGXMLScanner::resetDTDGrammar() {
         fGrammarResolver->putGrammar(grammar);
     }
     installDTDGrammar(grammar);
+}
+
+void IGXMLScanner::rekeyDTDGrammar(const XMLCh* const systemId) {
+    Grammar* const orphan = fGrammarResolver->orphanGrammar(XMLUni::fgDTDEntityString);
+    if (orphan != fDTDGrammar) {
+        // Another grammar held the placeholder key (one the pool kept from
+        // an earlier parse): it goes back, and ours stays as it is.
+        if (orphan) fGrammarResolver->putGrammar(orphan);
+        return;
+    }
+    const unsigned int poolId = fGrammarResolver->getStringPool()->addOrFind(systemId);
+    const XMLCh* const sysIdStr = fGrammarResolver->getStringPool()->getValueForId(poolId);
+    static_cast<XMLDTDDescription*>(fDTDGrammar->getGrammarDescription())->setSystemId(sysIdStr);
+    fGrammarResolver->putGrammar(fDTDGrammar);
 }
 
 // ---------------------------------------------------------------------------
@@ -459,14 +478,7 @@ void IGXMLScanner::scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* const
                 : nullptr;
     if (!reader) ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenDTDDocument, sysId, fMemoryManager);
 
-    if (fToCacheGrammar) {
-        // Cached under the subset's system id instead of the placeholder.
-        Grammar* const orphan = fGrammarResolver->orphanGrammar(XMLUni::fgDTDEntityString);
-        const unsigned int poolId = fGrammarResolver->getStringPool()->addOrFind(srcUsed->getSystemId());
-        const XMLCh* const sysIdStr = fGrammarResolver->getStringPool()->getValueForId(poolId);
-        static_cast<XMLDTDDescription*>(fDTDGrammar->getGrammarDescription())->setSystemId(sysIdStr);
-        if (orphan) fGrammarResolver->putGrammar(fDTDGrammar);
-    }
+    if (fToCacheGrammar) rekeyDTDGrammar(srcUsed->getSystemId());
 
     DTDEntityDecl* const declDTD = new (fMemoryManager) DTDEntityDecl(gDTDName, false, fMemoryManager);
     declDTD->setSystemId(srcUsed->getSystemId());
@@ -907,13 +919,7 @@ Grammar* IGXMLScanner::loadGrammar(const InputSource& src, const short grammarTy
             fEntityExpansionCount = 0;
             if (fSecurityManager) fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
 
-            if (toCache) {
-                const unsigned int poolId = fGrammarResolver->getStringPool()->addOrFind(src.getSystemId());
-                const XMLCh* const sysIdStr = fGrammarResolver->getStringPool()->getValueForId(poolId);
-                fGrammarResolver->orphanGrammar(XMLUni::fgDTDEntityString);
-                static_cast<XMLDTDDescription*>(fDTDGrammar->getGrammarDescription())->setSystemId(sysIdStr);
-                fGrammarResolver->putGrammar(fDTDGrammar);
-            }
+            if (toCache) rekeyDTDGrammar(src.getSystemId());
 
             fReaderMgr.reset();
             XMLReader* const newReader =

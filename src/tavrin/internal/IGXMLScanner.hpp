@@ -73,6 +73,9 @@ private:
     /// Installs a DTD grammar as the current grammar of scanner, validator
     /// and validation context.
     void installDTDGrammar(DTDGrammar* const grammar);
+    /// Moves the DTD grammar from the placeholder key to the system id, so
+    /// that it is cached under the latter.
+    void rekeyDTDGrammar(const XMLCh* const systemId);
     /// The declaration for a raw element name: the grammar's, or one
     /// faulted into the pool of undeclared elements.
     DTDElementDecl* findElementDecl(const XMLCh* const qName, bool& wasAdded);
