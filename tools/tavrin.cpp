@@ -73,7 +73,7 @@ const char kParseOptionsHelp[] =
     "                      namespace and schema location pairs to use\n"
     "  --no-namespace-schema-location=LOCATION\n"
     "                      schema for elements in no namespace\n"
-    "  -q, --quiet         no diagnostics, exit status only\n";
+    "  -q, --quiet         no diagnostics (for check: the exit status only)\n";
 
 const char kJobsHelp[] =
     "  --jobs=N            parse N documents at a time, one parser per thread\n"

@@ -307,6 +307,19 @@ TEST_F(TavrinTool, EntityLimit) {
     EXPECT_NE(limited.err.find(": fatal error: "), std::string::npos) << limited.err;
 }
 
+TEST_F(TavrinTool, NamespaceAndExternalDTDOptions) {
+    const std::string prefixed = file("ns.xml", "<a:b/>");
+    EXPECT_EQ(run({"check", prefixed}).status, 1);  // the prefix is not declared
+    EXPECT_EQ(run({"check", "--no-namespaces", prefixed}).status, 0);
+
+    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
+    const std::string missingDtd = file("nodtd.xml", "<!DOCTYPE doc SYSTEM \"nowhere.dtd\">\n<doc/>\n");
+    EXPECT_EQ(run({"check", "--validate=never", missingDtd}).status, 1);
+    EXPECT_EQ(run({"check", "--validate=never", "--no-external-dtd", missingDtd}).status, 0);
+    // A validating parse loads it all the same.
+    EXPECT_EQ(run({"check", "--validate=always", "--no-external-dtd", missingDtd}).status, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Parallel checking
 // ---------------------------------------------------------------------------
