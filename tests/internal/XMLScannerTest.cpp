@@ -4,12 +4,15 @@
 #include "internal/ScannerTestSupport.hpp"
 
 #include <tavrin/framework/LocalFileInputSource.hpp>
+#include <tavrin/internal/IGXMLScanner.hpp>
 #include <tavrin/internal/XMLScannerResolver.hpp>
 #include <tavrin/util/RuntimeException.hpp>
 #include <tavrin/util/XMLUni.hpp>
+#include <tavrin/validators/common/GrammarResolver.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -178,6 +181,51 @@ TEST_F(XMLScannerTest, CharacterReferences) {
         for (const std::string& run : f.rec.charRuns) chars += run;
         if (c.codes.empty() || c.codes[0] == 239 || c.codes[0] == 245) {
             EXPECT_EQ(chars, c.chars) << c.doc;
+        }
+    }
+}
+
+struct EntityTextCase {
+    const char* doc;
+    std::vector<unsigned int> codes;
+    std::string event;  // an event that must be recorded ("" for none)
+};
+
+// The replacement text of an internal entity holds what character
+// references in its value produced: XML 1.1 controls are data there, and a
+// NEL or line separator in an attribute value is not white space. Literal
+// controls stay errors wherever they stand. (Entity declarations need a
+// scanner that reads the DTD: the integrated one, not validating.)
+TEST_F(XMLScannerTest, CharactersFromEntityValues) {
+    const EntityTextCase cases[] = {
+        {"<?xml version='1.1'?><!DOCTYPE a [<!ENTITY e '&#xC;'>]><a>&e;</a>", {}, "chars:\x0C"},
+        {"<?xml version='1.1'?><!DOCTYPE a [<!ENTITY e '&#x7F;x'>]><a b='&e;'/>", {}, "start:a b=\x7Fx root"},
+        {"<?xml version='1.1'?><!DOCTYPE a [<!ENTITY e '<!--&#x1;-->'>]><a>&e;</a>", {}, "comment:\x01"},
+        {"<?xml version='1.1'?><!DOCTYPE a [<!ENTITY e 'x&#x85;y&#x2028;z'>]><a b='&e;'/>", {},
+         "start:a b=x\\u0085y\\u2028z root"},
+        {"<?xml version='1.1'?><!DOCTYPE a [<!ENTITY e 'x&#9;y&#10;z&#13;'>]><a b='&e;'/>", {},
+         "start:a b=x y z  root"},
+        {"<!DOCTYPE a [<!ENTITY e 'x&#x85;y'>]><a b='&e;'/>", {}, "start:a b=x\\u0085y root"},
+        {"<?xml version='1.1'?><a>\x0C</a>", {175}, ""},
+        {"<?xml version='1.1'?><a b='\x0C'/>", {193}, ""},
+        {"<?xml version='1.1'?><!DOCTYPE a [<!ENTITY e 'x\x0Cy'>]><a>&e;</a>", {175, 244}, ""},
+    };
+    for (const EntityTextCase& c : cases) {
+        Recorder rec;
+        XMLStringPool uriPool;
+        GrammarResolver resolver(nullptr);
+        IGXMLScanner scanner(&rec, nullptr, nullptr, &rec, nullptr, &resolver);
+        scanner.setURIStringPool(&uriPool);
+        scanner.setExitOnFirstFatal(false);
+        rec.scanner = &scanner;
+        const std::string doc(c.doc);
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "test.xml");
+        scanner.scanDocument(src);
+        EXPECT_EQ(rec.codes(), c.codes) << c.doc;
+        if (!c.event.empty()) {
+            std::string all;
+            for (const std::string& e : rec.events) all += "\n  " + e;
+            EXPECT_NE(std::find(rec.events.begin(), rec.events.end(), c.event), rec.events.end()) << c.doc << all;
         }
     }
 }

@@ -78,6 +78,15 @@ inline bool isPlainAttChar(const XMLCh ch) {
            (ch > 0x2028 && ch < 0xD800);
 }
 
+/// Whether a character may stand in data read from a reader. The
+/// replacement text of an internal entity holds the characters that
+/// character references put there (its literal characters were checked when
+/// the entity was declared), so the controls that XML 1.1 admits only as
+/// references are data there.
+inline bool isDataChar(const XMLReader& reader, const XMLCh ch) {
+    return reader.isXMLChar(ch) || (reader.getSource() == XMLReader::InternalSource && reader.isControlChar(ch));
+}
+
 }  // namespace
 
 void XMLInitializer::initializeXMLScanner() {
@@ -943,7 +952,7 @@ void XMLScanner::scanPI() {
                     bbData.append(fReaderMgr.getNextChar());
                     continue;
                 }
-            } else if (!reader->isXMLChar(nextCh)) {
+            } else if (!isDataChar(*reader, nextCh)) {
                 XMLCh tmpBuf[9];
                 XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
                 emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
@@ -989,7 +998,7 @@ void XMLScanner::scanComment() {
                 bbComment.append(fReaderMgr.getNextChar());
                 continue;
             }
-        } else if (!reader->isXMLChar(nextCh)) {
+        } else if (!isDataChar(*reader, nextCh)) {
             XMLCh tmpBuf[9];
             XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
             emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
@@ -1376,14 +1385,18 @@ bool XMLScanner::scanAttValueSlow(const XMLCh* const attrName, XMLBuffer& toFill
                 gotLeadingSurrogate = false;
             }
             const XMLReader* const reader = fReaderMgr.getCurrentReader();
-            if (!reader->isXMLChar(nextCh)) {
+            if (!isDataChar(*reader, nextCh)) {
                 XMLCh tmpBuf[9];
                 XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
                 emitError(XMLErrs::InvalidCharacter0xAttributeValue, attrName, tmpBuf);
             }
+            // Only tab, line feed and carriage return become spaces: a NEL
+            // or line separator that gets here came from a character
+            // reference in an entity value (the reader turns literal ones
+            // into line feeds), and is data.
             if (nextCh == u'<')
                 emitError(XMLErrs::LessThanInAttributeValue, attrName);
-            else if (reader->isWhitespace(nextCh))
+            else if (nextCh == 0x09 || nextCh == 0x0A || nextCh == 0x0D)
                 nextCh = u' ';
         }
         toFill.append(nextCh);
@@ -1682,7 +1695,7 @@ bool XMLScanner::readCDSection(XMLBuffer& toFill) {
                     emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
                     gotLeadingSurrogate = false;
                 }
-                if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
+                if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
                     XMLCh tmpBuf[9];
                     XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
                     emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
@@ -1755,7 +1768,7 @@ void XMLScanner::readCharData(XMLBuffer& toUse) {
                         emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
                         gotLeadingSurrogate = false;
                     }
-                    if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
+                    if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
                         XMLCh tmpBuf[9];
                         XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
                         emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
