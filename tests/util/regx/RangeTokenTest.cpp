@@ -160,8 +160,12 @@ TEST_F(RangeTokenTest, RegistryIsCompleteAfterInitialization) {
             const RangeToken* ci = tok->getCaseInsensitiveForm();
             ASSERT_NE(ci, nullptr);
             EXPECT_TRUE(ci->hasMap());
-            if (!tok->empty()) {
-                EXPECT_NE(ci, tok);
+            // The form holds the class (it is the class itself when no
+            // member has a partner outside it).
+            EXPECT_EQ(ci->getTokenType(), tok->getTokenType());
+            for (XMLSize_t i = 0; i < tok->getRangeCount(); ++i) {
+                const XMLInt32 c = tok->getRanges()[i];
+                EXPECT_EQ(ci->match(c), tok->match(c)) << c;
             }
         }
     }

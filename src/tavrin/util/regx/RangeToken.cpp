@@ -24,8 +24,6 @@ const XMLInt32 fgCaseExceptions[][2] = {
     {0x03C1, 0x03F1}, {0x03C3, 0x03C2}, {0x03C6, 0x03D5}, {0x03C9, 0x2126}, {0x1E60, 0x1E9B},
     {0x1E61, 0x1E9B}};
 const XMLSize_t fgCaseExceptionCount = sizeof(fgCaseExceptions) / sizeof(fgCaseExceptions[0]);
-// No code point above this one has a partner.
-const XMLInt32 fgLastCaseSource = 0x1E61;
 
 struct Pair {
     XMLInt32 low;
@@ -70,6 +68,28 @@ void RangeToken::setRangeValues(XMLInt32* const rangeValues, const XMLSize_t cou
     fSorted = false;
     fCompacted = false;
     clearCaseInsensitive();
+}
+
+void RangeToken::setRanges(const XMLInt32* const rangeValues, const XMLSize_t count) {
+    const XMLSize_t n = count & ~XMLSize_t(1);
+    XMLInt32* copy = static_cast<XMLInt32*>(fMemoryManager->allocate(std::max(n, INITIALSIZE) * sizeof(XMLInt32)));
+    if (n) std::memcpy(copy, rangeValues, n * sizeof(XMLInt32));
+    setRangeValues(copy, n);
+    fMaxCount = std::max(n, INITIALSIZE);
+    bool canonical = true;
+    for (XMLSize_t i = 0; i < n && canonical; i += 2) {
+        if (copy[i] > copy[i + 1] || (i && copy[i] <= copy[i - 1] + 1)) canonical = false;
+    }
+    if (canonical) {
+        fSorted = true;
+        fCompacted = true;
+        return;
+    }
+    for (XMLSize_t i = 0; i < n; i += 2) {
+        if (copy[i] > copy[i + 1]) std::swap(copy[i], copy[i + 1]);
+    }
+    sortRanges();
+    compactRanges();
 }
 
 void RangeToken::ensureCapacity(const XMLSize_t length) {
@@ -335,27 +355,70 @@ RangeToken* RangeToken::complementRanges(RangeToken* const tok, TokenFactory* co
     return result;
 }
 
+bool RangeToken::holds(const XMLInt32 low, const XMLInt32 high) const {
+    // Sorted, compacted pairs: the last pair starting at or below low.
+    XMLSize_t lo = 0, hi = fElemCount / 2;
+    while (lo < hi) {
+        const XMLSize_t mid = (lo + hi) / 2;
+        if (fRanges[2 * mid] <= low) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo > 0 && high <= fRanges[2 * (lo - 1) + 1];
+}
+
 RangeToken* RangeToken::getCaseInsensitiveToken(TokenFactory* const tokFactory) {
     if (fCaseIToken || !tokFactory || !fRanges || fElemCount == 0)
         return fCaseIToken ? fCaseIToken : this;
 
     compactRanges();
-    RangeToken* lwr = tokFactory->createRange(getTokenType() == T_NRANGE);
-    for (XMLSize_t i = 0; i < fElemCount; i += 2) {
+
+    // The partners of the members: the part of a pair inside A-Z or a-z
+    // moves by 0x20 as a whole (only pairs starting at or below 'z' can
+    // reach them), and each exception row whose first column is a member
+    // adds its second.
+    XMLSize_t letterPairs = 0;
+    while (letterPairs < fElemCount && fRanges[letterPairs] <= u'z') letterPairs += 2;
+    const XMLSize_t partnerCap = 2 * letterPairs + 2 * fgCaseExceptionCount;
+    XMLInt32* partners = static_cast<XMLInt32*>(fMemoryManager->allocate(partnerCap * sizeof(XMLInt32)));
+    XMLSize_t k = 0;
+    for (XMLSize_t i = 0; i < letterPairs; i += 2) {
         const XMLInt32 low = fRanges[i];
-        const XMLInt32 high = std::min(fRanges[i + 1], fgLastCaseSource);
-        if (low > high) continue;
-        XMLSize_t ex = 0;
-        while (ex < fgCaseExceptionCount && fgCaseExceptions[ex][0] < low) ++ex;
-        for (XMLInt32 ch = low; ch <= high; ++ch) {
-            if (ch >= u'A' && ch <= u'Z') lwr->addRange(ch + 0x20, ch + 0x20);
-            else if (ch >= u'a' && ch <= u'z') lwr->addRange(ch - 0x20, ch - 0x20);
-            while (ex < fgCaseExceptionCount && fgCaseExceptions[ex][0] == ch) {
-                lwr->addRange(fgCaseExceptions[ex][1], fgCaseExceptions[ex][1]);
-                ++ex;
-            }
+        const XMLInt32 high = fRanges[i + 1];
+        const XMLInt32 upperLow = std::max<XMLInt32>(low, u'A'), upperHigh = std::min<XMLInt32>(high, u'Z');
+        if (upperLow <= upperHigh) {
+            partners[k++] = upperLow + 0x20;
+            partners[k++] = upperHigh + 0x20;
+        }
+        const XMLInt32 lowerLow = std::max<XMLInt32>(low, u'a'), lowerHigh = std::min<XMLInt32>(high, u'z');
+        if (lowerLow <= lowerHigh) {
+            partners[k++] = lowerLow - 0x20;
+            partners[k++] = lowerHigh - 0x20;
         }
     }
+    // Both lists are sorted: one walk over the pairs below the last row.
+    for (XMLSize_t ex = 0, i = 0; ex < fgCaseExceptionCount; ++ex) {
+        const XMLInt32 source = fgCaseExceptions[ex][0];
+        while (i < fElemCount && fRanges[i + 1] < source) i += 2;
+        if (i >= fElemCount) break;
+        if (fRanges[i] <= source) {
+            partners[k++] = fgCaseExceptions[ex][1];
+            partners[k++] = fgCaseExceptions[ex][1];
+        }
+    }
+    bool allHeld = true;
+    for (XMLSize_t i = 0; i < k && allHeld; i += 2) allHeld = holds(partners[i], partners[i + 1]);
+    if (allHeld) {
+        // Every partner is already a member: the class is its own
+        // case-insensitive form.
+        fMemoryManager->deallocate(partners);
+        createMap();
+        fCaseIToken = this;
+        return this;
+    }
+
+    RangeToken* lwr = tokFactory->createRange(getTokenType() == T_NRANGE);
+    lwr->setRanges(partners, k);
+    fMemoryManager->deallocate(partners);
     lwr->mergeRanges(this);
     lwr->compactRanges();
     lwr->createMap();
@@ -378,7 +441,14 @@ void RangeToken::doCreateMap() {
         const XMLInt32 high = fRanges[i + 1];
         if (low < MAPSIZE) {
             const XMLInt32 top = high < MAPSIZE ? high : MAPSIZE - 1;
-            for (XMLInt32 c = low; c <= top; ++c) fMap[c / 32] |= XMLInt32(1u << (c & 0x1F));
+            // Whole 32-bit words at a time: the bits low..top of each word.
+            for (XMLInt32 c = low; c <= top;) {
+                const XMLInt32 wordEnd = std::min(top, c | 0x1F);
+                const unsigned int width = unsigned(wordEnd - c + 1);
+                const XMLUInt32 bits = width == 32 ? 0xFFFFFFFFu : ((1u << width) - 1u) << (c & 0x1F);
+                fMap[c / 32] = XMLInt32(XMLUInt32(fMap[c / 32]) | bits);
+                c = wordEnd + 1;
+            }
         }
         if (high >= MAPSIZE) {
             fNonMapIndex = i;

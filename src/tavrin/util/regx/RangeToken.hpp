@@ -46,6 +46,10 @@ public:
     /// Adopts a ready array of count entries (pairs), allocated through this
     /// token's memory manager.
     void setRangeValues(XMLInt32* const rangeValues, const XMLSize_t count);
+    /// Replaces the pairs with a copy of count entries (pairs). A list that
+    /// is already sorted, disjoint and not adjacent is taken as it is; any
+    /// other is sorted and compacted.
+    void setRanges(const XMLInt32* const rangeValues, const XMLSize_t count);
     XMLSize_t getRangeCount() const { return fElemCount; }
     const XMLInt32* getRanges() const { return fRanges; }
     /// True when some code point is in both classes (negation honoured).
@@ -57,6 +61,8 @@ private:
     void doCreateMap();
     bool matchRanges(const XMLInt32 ch) const;
     void clearCaseInsensitive();
+    /// True when one sorted, compacted pair holds all of low..high.
+    bool holds(const XMLInt32 low, const XMLInt32 high) const;
 
     bool fSorted;
     bool fCompacted;

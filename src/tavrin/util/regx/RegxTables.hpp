@@ -23,6 +23,26 @@ extern const XMLInt32 fgXMLCombining[];
 extern const XMLSize_t fgXMLCombiningCount;
 extern const XMLInt32 fgXMLExtender[];
 extern const XMLSize_t fgXMLExtenderCount;
+/// xml:isNameChar and xml:isInitialNameChar, sorted and compacted.
+extern const XMLInt32 fgXMLNameChar[];
+extern const XMLSize_t fgXMLNameCharCount;
+extern const XMLInt32 fgXMLInitialNameChar[];
+extern const XMLSize_t fgXMLInitialNameCharCount;
+/// A ready range list: count entries (pairs), sorted, disjoint and not
+/// adjacent.
+struct CategoryRanges {
+    const XMLInt32* ranges;
+    XMLSize_t count;
+};
+
+/// The 30 general categories in the order of their XMLUniCharacter type,
+/// then the groups L, M, N, Z, C, P, S. Cn also holds U+10000..U+10FFFF.
+extern const CategoryRanges fgUniCategoryRanges[];
+extern const XMLSize_t fgUniCategoryRangesCount;
+/// xml:isWord: the categories outside the groups Z, C and P, and
+/// U+10000..U+10FFFF.
+extern const XMLInt32 fgXMLWord[];
+extern const XMLSize_t fgXMLWordCount;
 extern const BlockRange fgBlockRanges[];
 extern const XMLSize_t fgBlockRangesCount;
 

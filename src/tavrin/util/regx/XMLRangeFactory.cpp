@@ -3,7 +3,6 @@
 #include <tavrin/util/regx/RangeTokenMap.hpp>
 #include <tavrin/util/regx/RegxTables.hpp>
 #include <tavrin/util/regx/TokenFactory.hpp>
-#include <tavrin/util/XMLUniCharacter.hpp>
 
 #include <initializer_list>
 namespace tavrinc_3_3 {
@@ -16,33 +15,7 @@ const XMLCh fgWord[] = u"xml:isWord";
 const XMLCh fgNameChar[] = u"xml:isNameChar";
 const XMLCh fgInitialNameChar[] = u"xml:isInitialNameChar";
 
-void addTable(RangeToken* tok, const XMLInt32* table, const XMLSize_t count) {
-    for (XMLSize_t i = 0; i + 1 < count; i += 2) tok->addRange(table[i], table[i + 1]);
-}
 
-// General categories excluded from word characters: groups Z, C and P.
-bool isNonWordType(const unsigned short type) {
-    switch (type) {
-    case XMLUniCharacter::SPACE_SEPARATOR:
-    case XMLUniCharacter::LINE_SEPARATOR:
-    case XMLUniCharacter::PARAGRAPH_SEPARATOR:
-    case XMLUniCharacter::UNASSIGNED:
-    case XMLUniCharacter::CONTROL:
-    case XMLUniCharacter::FORMAT:
-    case XMLUniCharacter::PRIVATE_USE:
-    case XMLUniCharacter::SURROGATE:
-    case XMLUniCharacter::DASH_PUNCTUATION:
-    case XMLUniCharacter::START_PUNCTUATION:
-    case XMLUniCharacter::END_PUNCTUATION:
-    case XMLUniCharacter::CONNECTOR_PUNCTUATION:
-    case XMLUniCharacter::OTHER_PUNCTUATION:
-    case XMLUniCharacter::INITIAL_PUNCTUATION:
-    case XMLUniCharacter::FINAL_PUNCTUATION:
-        return true;
-    default:
-        return false;
-    }
-}
 }  // namespace
 
 XMLRangeFactory::XMLRangeFactory() {}
@@ -73,30 +46,19 @@ void XMLRangeFactory::buildRanges(RangeTokenMap* rangeTokMap) {
     store(fgSpace, tok);
 
     tok = tokFactory->createRange();
-    addTable(tok, RegxTables::fgXMLDigit, RegxTables::fgXMLDigitCount);
+    tok->setRanges(RegxTables::fgXMLDigit, RegxTables::fgXMLDigitCount);
     store(fgDigit, tok);
 
     tok = tokFactory->createRange();
-    for (XMLInt32 ch = 0; ch <= 0xFFFF; ++ch) {
-        if (!isNonWordType(XMLUniCharacter::getType(XMLCh(ch)))) tok->addRange(ch, ch);
-    }
-    tok->addRange(0x10000, Token::UTF16_MAX);
+    tok->setRanges(RegxTables::fgXMLWord, RegxTables::fgXMLWordCount);
     store(fgWord, tok);
 
     tok = tokFactory->createRange();
-    addTable(tok, RegxTables::fgXMLLetter, RegxTables::fgXMLLetterCount);
-    addTable(tok, RegxTables::fgXMLDigit, RegxTables::fgXMLDigitCount);
-    addTable(tok, RegxTables::fgXMLCombining, RegxTables::fgXMLCombiningCount);
-    addTable(tok, RegxTables::fgXMLExtender, RegxTables::fgXMLExtenderCount);
-    tok->addRange(u'-', u'.');
-    tok->addRange(u':', u':');
-    tok->addRange(u'_', u'_');
+    tok->setRanges(RegxTables::fgXMLNameChar, RegxTables::fgXMLNameCharCount);
     store(fgNameChar, tok);
 
     tok = tokFactory->createRange();
-    addTable(tok, RegxTables::fgXMLLetter, RegxTables::fgXMLLetterCount);
-    tok->addRange(u':', u':');
-    tok->addRange(u'_', u'_');
+    tok->setRanges(RegxTables::fgXMLInitialNameChar, RegxTables::fgXMLInitialNameCharCount);
     store(fgInitialNameChar, tok);
 
     fRangesCreated = true;
