@@ -8,8 +8,9 @@ namespace tavrinc_3_3 {
 EncodingValidator* EncodingValidator::fgInstance = nullptr;
 
 EncodingValidator::EncodingValidator()
-    : fEncodingRegistry(new RefHashTableOf<XMLCh, StringHasher>(109, false)) {
+    : fEncodingRegistry(new RefHashTableOf<XMLCh, StringHasher>(1031, false)) {
     // The names are static strings: the set neither copies nor owns them.
+    // More buckets than names keep the chains, and so each put, short.
     for (XMLSize_t i = 0; i < fgEncodingNameCount; ++i) {
         XMLCh* const name = const_cast<XMLCh*>(fgEncodingNames[i]);
         fEncodingRegistry->put(name, name);
