@@ -725,6 +725,108 @@ TEST(XMLReaderTest, PlainContentRuns) {
     EXPECT_EQ(Units(u"text \u00E9\t moreamp;"), bufText(buf));
 }
 
+// Content and name runs are scanned several units at a time; wherever a unit
+// stands in such a block, the run must end exactly where the version's table
+// says, and the column must count every unit of it.
+TEST(XMLReaderTest, RunsEndWhereTheTablesSay) {
+    for (const XMLReader::XMLVersion version : {XMLReader::Version1_0, XMLReader::Version1_1}) {
+        SCOPED_TRACE(version);
+        ReaderOptions o;
+        o.version = version;
+        const bool v11 = version == XMLReader::Version1_1;
+
+        // Every unit, after 0 to 10 plain characters.
+        Units text;
+        for (unsigned u = 0; u <= 0xFFFF; ++u) {
+            text.append(u % 11, u'a');
+            text.push_back(static_cast<XMLCh>(u));
+        }
+        ReaderPtr r = internalReader(text, o);
+        XMLBuffer buf;
+        Units got;
+        std::vector<bool> stoppedAt;
+        XMLFileLoc col = r->getColumnNumber();
+        for (;;) {
+            if (!r->charsLeftInBuffer() && !r->refreshCharBuffer()) break;
+            buf.reset();
+            if (r->movePlainContentChars(buf)) {
+                got += bufText(buf);
+                // No line end is plain, so the column moves by the run.
+                ASSERT_EQ(col + buf.getLen(), r->getColumnNumber());
+                col = r->getColumnNumber();
+                continue;
+            }
+            XMLCh ch;
+            ASSERT_TRUE(r->getNextChar(ch));
+            stoppedAt.resize(got.size() + 1);
+            stoppedAt[got.size()] = true;
+            got.push_back(ch);
+            col = r->getColumnNumber();
+        }
+        ASSERT_EQ(text, got);
+        stoppedAt.resize(got.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool plain = v11 ? XMLChar1_1::isPlainContentChar(text[i]) : XMLChar1_0::isPlainContentChar(text[i]);
+            ASSERT_NE(plain, stoppedAt[i]) << "unit " << std::hex << text[i];
+        }
+
+        // Names: every unit but the surrogates after a start and 0 to 10
+        // name characters, then a space.
+        Units names;
+        std::vector<XMLCh> tails;
+        for (unsigned u = 0; u <= 0xFFFF; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) continue;
+            names.push_back(u'n');
+            names.append(tails.size() % 11, u'b');
+            names.push_back(static_cast<XMLCh>(u));
+            names.push_back(u' ');
+            tails.push_back(static_cast<XMLCh>(u));
+        }
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(kind);
+            ReaderPtr nr = internalReader(names, o);
+            for (std::size_t k = 0; k < tails.size(); ++k) {
+                const XMLCh u = tails[k];
+                buf.reset();
+                const XMLFileLoc before = nr->getColumnNumber();
+                bool ok;
+                bool inName;
+                if (kind == 0) {
+                    ok = nr->getName(buf, false);
+                    inName = v11 ? XMLChar1_1::isNameChar(u) : XMLChar1_0::isNameChar(u);
+                } else if (kind == 1) {
+                    ok = nr->getNCName(buf);
+                    inName = v11 ? XMLChar1_1::isNCNameChar(u) : XMLChar1_0::isNCNameChar(u);
+                } else {
+                    int colon = 0;
+                    ok = nr->getQName(buf, &colon);
+                    inName = v11 ? XMLChar1_1::isNCNameChar(u) : XMLChar1_0::isNCNameChar(u);
+                    if (u == u':') {
+                        // "nbb:" followed by a space: no local part.
+                        EXPECT_FALSE(ok) << k;
+                        EXPECT_EQ(static_cast<int>(1 + k % 11), colon) << k;
+                        inName = true;
+                        ok = true;
+                    } else {
+                        EXPECT_EQ(-1, colon) << k;
+                    }
+                }
+                ASSERT_TRUE(ok) << k;
+                const std::size_t expectLen = 1 + k % 11 + (inName ? 1 : 0);
+                ASSERT_EQ(expectLen, buf.getLen()) << "unit " << std::hex << u;
+                ASSERT_EQ(before + expectLen, nr->getColumnNumber()) << k;
+                // Past the rest of the item: the unit if it was left, and the space.
+                XMLCh ch;
+                if (!inName) {
+                    ASSERT_TRUE(nr->getNextChar(ch));
+                }
+                ASSERT_TRUE(nr->getNextChar(ch));
+                ASSERT_EQ(u' ', ch) << k;
+            }
+        }
+    }
+}
+
 TEST(XMLReaderTest, ParameterEntityOutsideALiteralIsPaddedWithSpaces) {
     ReaderOptions o;
     o.type = XMLReader::ParameterEntity;

@@ -12,6 +12,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavrinc_3_3 {
 
 namespace {
@@ -21,6 +25,109 @@ const XMLCh chCR = 0x0D;
 const XMLCh chNEL = 0x85;
 const XMLCh chLSEP = 0x2028;
 const XMLCh chSpace = 0x20;
+const XMLCh chTab = 0x09;
+
+// A high surrogate that may start a name character (up to U+EFFFF).
+bool isNameHighSurrogate(const XMLCh ch) { return ch >= 0xD800 && ch <= 0xDB7F; }
+
+#if defined(__SSE2__)
+// Eight units at a time. A lane is all ones where its unit qualifies.
+
+// low <= v <= high, as unsigned 16-bit values.
+inline __m128i lanesInRange(const __m128i v, const XMLCh low, const XMLCh high) {
+    const __m128i d = _mm_sub_epi16(v, _mm_set1_epi16(static_cast<short>(low)));
+    return _mm_cmpeq_epi16(_mm_subs_epu16(d, _mm_set1_epi16(static_cast<short>(high - low))), _mm_setzero_si128());
+}
+
+inline __m128i lanesEqual(const __m128i v, const XMLCh ch) {
+    return _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(ch)));
+}
+
+// Units that are plain content characters in the tables of both versions,
+// whether or not NEL and LINE SEPARATOR are line ends: tab, 20 to 7E hex
+// without '<', '&' and ']', and A0 to D7FF hex without LINE SEPARATOR.
+// Other units are looked up in the table.
+inline __m128i plainContentLanes(const __m128i v) {
+    const __m128i ok = _mm_or_si128(_mm_or_si128(lanesInRange(v, 0x20, 0x7E), lanesInRange(v, 0xA0, 0xD7FF)),
+                                    lanesEqual(v, chTab));
+    const __m128i bad = _mm_or_si128(_mm_or_si128(lanesEqual(v, u'<'), lanesEqual(v, u'&')),
+                                     _mm_or_si128(lanesEqual(v, u']'), lanesEqual(v, 0x2028)));
+    return _mm_andnot_si128(bad, ok);
+}
+
+// ASCII name characters: letters, digits, '-', '.', '_', and ':' in a name
+// that is not an NCName. Other units are looked up in the table.
+template <bool NCName>
+inline __m128i asciiNameLanes(const __m128i v) {
+    const __m128i letters = lanesInRange(_mm_or_si128(v, _mm_set1_epi16(0x20)), u'a', u'z');
+    // '-', '.', '/', the digits and ':' are adjacent; '/' is no name character.
+    const __m128i marks = lanesInRange(v, u'-', NCName ? u'9' : u':');
+    return _mm_or_si128(_mm_or_si128(letters, lanesEqual(v, u'_')), _mm_andnot_si128(lanesEqual(v, u'/'), marks));
+}
+
+// Bit mask (two bits per unit) of the units above max.
+inline unsigned lanesAbove(const __m128i v, const XMLCh max) {
+    const __m128i notAbove =
+        _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(static_cast<short>(max))), _mm_setzero_si128());
+    return ~static_cast<unsigned>(_mm_movemask_epi8(notAbove)) & 0xFFFFu;
+}
+#endif
+
+// The end of the run of name (or NCName) characters in buf[idx, avail).
+// Surrogates end the run; the caller deals with them.
+template <class CharClass, bool NCName>
+inline XMLSize_t nameRunEnd(const XMLCh* const buf, XMLSize_t idx, const XMLSize_t avail) {
+#if defined(__SSE2__)
+    if (XMLPlatformUtils::fgSSE2ok) {
+        while (idx + 8 <= avail) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + idx));
+            const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(asciiNameLanes<NCName>(v))) & 0xFFFFu;
+            if (!stops) {
+                idx += 8;
+                continue;
+            }
+            // The lane test is exact for ASCII; other units ask the table.
+            const unsigned first = stops & (0u - stops);
+            idx += static_cast<unsigned>(__builtin_ctz(stops)) / 2;
+            if (!(first & lanesAbove(v, 0x7F))) return idx;
+            if (!(NCName ? CharClass::isNCNameChar(buf[idx]) : CharClass::isNameChar(buf[idx]))) return idx;
+            ++idx;
+        }
+    }
+#endif
+    while (idx < avail && (NCName ? CharClass::isNCNameChar(buf[idx]) : CharClass::isNameChar(buf[idx]))) ++idx;
+    return idx;
+}
+
+// The end of the run of plain content characters in buf[idx, avail).
+template <class CharClass>
+inline XMLSize_t plainRunEnd(const XMLCh* const buf, XMLSize_t idx, const XMLSize_t avail) {
+#if defined(__SSE2__)
+    if (XMLPlatformUtils::fgSSE2ok) {
+        while (idx + 8 <= avail) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + idx));
+            const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(plainContentLanes(v))) & 0xFFFFu;
+            if (!stops) {
+                idx += 8;
+                continue;
+            }
+            // The lane test is exact below 7F hex; other units ask the table.
+            const unsigned first = stops & (0u - stops);
+            idx += static_cast<unsigned>(__builtin_ctz(stops)) / 2;
+            if (!(first & lanesAbove(v, 0x7E))) return idx;
+            if (!CharClass::isPlainContentChar(buf[idx])) return idx;
+            ++idx;
+        }
+    }
+#endif
+    // Four characters per test while they all qualify, then one by one.
+    while (idx + 4 <= avail &&
+           (CharClass::isPlainContentChar(buf[idx]) & CharClass::isPlainContentChar(buf[idx + 1]) &
+            CharClass::isPlainContentChar(buf[idx + 2]) & CharClass::isPlainContentChar(buf[idx + 3])))
+        idx += 4;
+    while (idx < avail && CharClass::isPlainContentChar(buf[idx])) ++idx;
+    return idx;
+}
 
 bool isHostLittleEndian() {
     const XMLUInt16 probe = 1;
@@ -128,7 +235,7 @@ void XMLReader::fillRawBufferFirst() {
 void XMLReader::commonInit(const XMLCh* const pubId, const XMLCh* const sysId) {
     fCharIndex = 0;
     fCharsAvail = 0;
-    fCurCol = 1;
+    fColBase = 1;
     fCurLine = 1;
     fEncoding = XMLRecognizer::UnlistedEncoding;
     fEncodingStr = nullptr;
@@ -570,6 +677,7 @@ bool XMLReader::refreshCharBuffer() {
         std::memmove(fCharBuf, fCharBuf + fCharIndex, charsLeft * sizeof(XMLCh));
         std::memmove(fCharSizeBuf, fCharSizeBuf + fCharIndex, charsLeft);
     }
+    fColBase += fCharIndex;
     fCharIndex = 0;
     fCharsAvail = charsLeft;
     fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft, fCharSizeBuf + charsLeft, kCharBufSize - charsLeft);
@@ -592,75 +700,84 @@ bool XMLReader::refreshCharBuffer() {
 // Line ends
 // ---------------------------------------------------------------------------
 
-void XMLReader::handleEOLSlow(XMLCh& curCh, const bool inDecl) {
+// CR, NEL or LINE SEPARATOR, already consumed.
+XMLCh XMLReader::endOfLineSlow(const XMLCh curCh, const bool inDecl) {
     if (curCh == chCR) {
-        fCurCol = 1;
         ++fCurLine;
-        if (fSource == ExternalSource) {
-            if (fCharIndex < fCharsAvail || refreshCharBuffer()) {
-                const XMLCh next = fCharBuf[fCharIndex];
-                if (next == chLF || (next == chNEL && fNEL)) ++fCharIndex;
+        fColBase = 1 - fCharIndex;
+        if (fSource != ExternalSource) return curCh;
+        if (fCharIndex < fCharsAvail || refreshCharBuffer()) {
+            const XMLCh next = fCharBuf[fCharIndex];
+            if (next == chLF || (next == chNEL && fNEL)) {
+                ++fCharIndex;
+                fColBase = 1 - fCharIndex;
             }
-            curCh = chLF;
         }
-        return;
+        return chLF;
     }
-    // NEL or LINE SEPARATOR
+    // NEL or LINE SEPARATOR: the column does not move past it.
+    --fColBase;
     if (inDecl && fXMLVersion == Version1_1)
         ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::XMLTEXTDeclarationCannotHaveNELOrLsep,
                             fSystemId ? fSystemId : XMLUni::fgZeroLenString, fMemoryManager);
     if (fNEL && fSource == ExternalSource) {
-        fCurCol = 1;
         ++fCurLine;
-        curCh = chLF;
+        fColBase = 1 - fCharIndex;
+        return chLF;
     }
+    return curCh;
 }
 
 // ---------------------------------------------------------------------------
 // Scanning primitives
 // ---------------------------------------------------------------------------
 
-template <class CharClass, bool NCName>
-bool XMLReader::scanName(XMLBuffer& toFill, const bool token) {
-    // The usual case: the whole name is in the buffer, ends before its end
-    // and holds no surrogates.
+// The usual name lies whole in the buffer, ends before its end and holds no
+// surrogates: one scan, one append. Everything else goes the slow way.
+bool XMLReader::getName(XMLBuffer& toFill, const bool token) {
     const XMLSize_t idx = fCharIndex;
     const XMLSize_t avail = fCharsAvail;
     if (idx < avail) {
-        const XMLCh first = fCharBuf[idx];
-        const bool starts = token ? (NCName ? CharClass::isNCNameChar(first) : CharClass::isNameChar(first))
-                                  : (NCName ? CharClass::isFirstNCNameChar(first) : CharClass::isFirstNameChar(first));
-        if (!starts && !(first >= 0xD800 && first <= 0xDB7F)) return false;
-        if (starts) {
-            const XMLCh* const buf = fCharBuf;
-            XMLSize_t end = idx + 1;
-            if (NCName) {
-                while (end + 4 <= avail &&
-                       (CharClass::isNCNameChar(buf[end]) & CharClass::isNCNameChar(buf[end + 1]) &
-                        CharClass::isNCNameChar(buf[end + 2]) & CharClass::isNCNameChar(buf[end + 3])))
-                    end += 4;
-                while (end < avail && CharClass::isNCNameChar(buf[end])) ++end;
-            } else {
-                while (end + 4 <= avail &&
-                       (CharClass::isNameChar(buf[end]) & CharClass::isNameChar(buf[end + 1]) &
-                        CharClass::isNameChar(buf[end + 2]) & CharClass::isNameChar(buf[end + 3])))
-                    end += 4;
-                while (end < avail && CharClass::isNameChar(buf[end])) ++end;
-            }
-            if (end < avail && !(buf[end] >= 0xD800 && buf[end] <= 0xDB7F)) {
+        const XMLCh* const buf = fCharBuf;
+        const XMLCh first = buf[idx];
+        if (token ? isNameChar(first) : isFirstNameChar(first)) {
+            const XMLSize_t end = fXMLVersion == Version1_1 ? nameRunEnd<XMLChar1_1, false>(buf, idx + 1, avail)
+                                                             : nameRunEnd<XMLChar1_0, false>(buf, idx + 1, avail);
+            if (end < avail && !isNameHighSurrogate(buf[end])) {
                 toFill.append(buf + idx, end - idx);
-                fCurCol += end - idx;
                 fCharIndex = end;
                 return true;
             }
+        } else if (!isNameHighSurrogate(first)) {
+            return false;
         }
     }
-    return scanNameSlow<CharClass, NCName>(toFill, token);
+    return scanNameSlow(toFill, token, false);
 }
 
-template <class CharClass, bool NCName>
-bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token) {
-    const bool ncName = NCName;
+bool XMLReader::getNCName(XMLBuffer& toFill) {
+    const XMLSize_t idx = fCharIndex;
+    const XMLSize_t avail = fCharsAvail;
+    if (idx < avail) {
+        const XMLCh* const buf = fCharBuf;
+        const XMLCh first = buf[idx];
+        if (isFirstNCNameChar(first)) {
+            const XMLSize_t end = fXMLVersion == Version1_1 ? nameRunEnd<XMLChar1_1, true>(buf, idx + 1, avail)
+                                                             : nameRunEnd<XMLChar1_0, true>(buf, idx + 1, avail);
+            if (end < avail && !isNameHighSurrogate(buf[end])) {
+                toFill.append(buf + idx, end - idx);
+                fCharIndex = end;
+                return true;
+            }
+        } else if (!isNameHighSurrogate(first)) {
+            return false;
+        }
+    }
+    return scanNameSlow(toFill, false, true);
+}
+
+// Names that cross the end of the buffer or hold surrogate pairs.
+bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token, const bool ncName) {
     const XMLSize_t startLen = toFill.getLen();
     if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
 
@@ -676,7 +793,7 @@ bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token) {
 
         if (first) {
             const XMLCh ch = fCharBuf[idx];
-            if (ch >= 0xD800 && ch <= 0xDB7F) {
+            if (isNameHighSurrogate(ch)) {
                 if (idx + 1 == avail) {
                     needMore = true;
                 } else if (fCharBuf[idx + 1] >= 0xDC00 && fCharBuf[idx + 1] <= 0xDFFF) {
@@ -685,7 +802,7 @@ bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token) {
                 } else {
                     return false;
                 }
-            } else if (ncName ? CharClass::isFirstNCNameChar(ch) : CharClass::isFirstNameChar(ch)) {
+            } else if (ncName ? isFirstNCNameChar(ch) : isFirstNameChar(ch)) {
                 ++idx;
                 first = false;
             } else {
@@ -696,11 +813,11 @@ bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token) {
         if (!needMore) {
             while (idx < avail) {
                 const XMLCh ch = fCharBuf[idx];
-                if (ncName ? CharClass::isNCNameChar(ch) : CharClass::isNameChar(ch)) {
+                if (ncName ? isNCNameChar(ch) : isNameChar(ch)) {
                     ++idx;
                     continue;
                 }
-                if (ch >= 0xD800 && ch <= 0xDB7F) {
+                if (isNameHighSurrogate(ch)) {
                     if (idx + 1 == avail) {
                         needMore = true;
                         break;
@@ -718,7 +835,6 @@ bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token) {
 
         if (idx > start) {
             toFill.append(fCharBuf + start, idx - start);
-            fCurCol += idx - start;
             fCharIndex = idx;
         }
         if (stopped) break;
@@ -733,17 +849,38 @@ bool XMLReader::scanNameSlow(XMLBuffer& toFill, const bool token) {
     return toFill.getLen() != startLen;
 }
 
-bool XMLReader::getName(XMLBuffer& toFill, const bool token) {
-    return fXMLVersion == Version1_1 ? scanName<XMLChar1_1, false>(toFill, token)
-                                     : scanName<XMLChar1_0, false>(toFill, token);
-}
-
-bool XMLReader::getNCName(XMLBuffer& toFill) {
-    return fXMLVersion == Version1_1 ? scanName<XMLChar1_1, true>(toFill, false)
-                                     : scanName<XMLChar1_0, true>(toFill, false);
-}
-
 bool XMLReader::getQName(XMLBuffer& toFill, int* colonPosition) {
+    // The usual qualified name, prefixed or not, lies whole in the buffer.
+    const XMLSize_t idx = fCharIndex;
+    const XMLSize_t avail = fCharsAvail;
+    if (idx < avail && isFirstNCNameChar(fCharBuf[idx])) {
+        const XMLCh* const buf = fCharBuf;
+        const bool v11 = fXMLVersion == Version1_1;
+        XMLSize_t end = v11 ? nameRunEnd<XMLChar1_1, true>(buf, idx + 1, avail)
+                            : nameRunEnd<XMLChar1_0, true>(buf, idx + 1, avail);
+        if (end < avail) {
+            const XMLCh next = buf[end];
+            if (next != u':') {
+                if (!isNameHighSurrogate(next)) {
+                    toFill.append(buf + idx, end - idx);
+                    fCharIndex = end;
+                    *colonPosition = -1;
+                    return true;
+                }
+            } else if (end + 1 < avail && isFirstNCNameChar(buf[end + 1])) {
+                const XMLSize_t colon = end;
+                end = v11 ? nameRunEnd<XMLChar1_1, true>(buf, colon + 2, avail)
+                          : nameRunEnd<XMLChar1_0, true>(buf, colon + 2, avail);
+                if (end < avail && !isNameHighSurrogate(buf[end])) {
+                    *colonPosition = static_cast<int>(toFill.getLen() + (colon - idx));
+                    toFill.append(buf + idx, end - idx);
+                    fCharIndex = end;
+                    return true;
+                }
+            }
+        }
+    }
+
     if (!getNCName(toFill)) {
         *colonPosition = -1;
         return false;
@@ -759,40 +896,41 @@ bool XMLReader::getQName(XMLBuffer& toFill, int* colonPosition) {
     *colonPosition = static_cast<int>(toFill.getLen());
     toFill.append(u':');
     ++fCharIndex;
-    ++fCurCol;
     return getNCName(toFill);
 }
 
-template <class CharClass>
 bool XMLReader::scanSpaces(XMLBuffer* const toFill, bool& skippedSomething, const bool inDecl) {
     for (;;) {
         XMLSize_t idx = fCharIndex;
         XMLSize_t start = idx;
-        while (idx < fCharsAvail) {
+        XMLSize_t avail = fCharsAvail;
+        while (idx < avail) {
+            const XMLSize_t from = idx;
+            while (idx < avail && (fCharBuf[idx] == chSpace || fCharBuf[idx] == chTab)) ++idx;
+            if (idx > from) skippedSomething = true;
+            if (idx == avail) break;
             XMLCh ch = fCharBuf[idx];
-            if (!CharClass::isWhitespace(ch)) {
+            if (!isWhitespace(ch)) {
                 if (toFill && idx > start) toFill->append(fCharBuf + start, idx - start);
                 fCharIndex = idx;
                 return true;
             }
             skippedSomething = true;
-            if (ch == chSpace || ch == 0x09) {
-                ++fCurCol;
+            if (ch == chLF) {
                 ++idx;
-            } else if (ch == chLF) {
-                fCurCol = 1;
                 ++fCurLine;
-                ++idx;
-            } else {
-                // CR, NEL or LINE SEPARATOR: may be converted, may consume
-                // the next character and may refill the buffer.
-                if (toFill && idx > start) toFill->append(fCharBuf + start, idx - start);
-                fCharIndex = idx + 1;
-                handleEOL(ch, inDecl);
-                if (toFill) toFill->append(ch);
-                idx = fCharIndex;
-                start = idx;
+                fColBase = 1 - idx;
+                continue;
             }
+            // CR, NEL or LINE SEPARATOR: may be converted, may consume the
+            // next character and may refill the buffer.
+            if (toFill && idx > start) toFill->append(fCharBuf + start, idx - start);
+            fCharIndex = idx + 1;
+            ch = endOfLine(ch, inDecl);
+            if (toFill) toFill->append(ch);
+            idx = fCharIndex;
+            start = idx;
+            avail = fCharsAvail;
         }
         if (toFill && idx > start) toFill->append(fCharBuf + start, idx - start);
         fCharIndex = idx;
@@ -802,58 +940,46 @@ bool XMLReader::scanSpaces(XMLBuffer* const toFill, bool& skippedSomething, cons
 
 bool XMLReader::getSpaces(XMLBuffer& toFill) {
     bool skipped = false;
-    return fXMLVersion == Version1_1 ? scanSpaces<XMLChar1_1>(&toFill, skipped, false)
-                                     : scanSpaces<XMLChar1_0>(&toFill, skipped, false);
+    return scanSpaces(&toFill, skipped, false);
 }
 
 bool XMLReader::skipSpacesSlow(bool& skippedSomething, const bool inDecl) {
     skippedSomething = false;
-    return fXMLVersion == Version1_1 ? scanSpaces<XMLChar1_1>(nullptr, skippedSomething, inDecl)
-                                     : scanSpaces<XMLChar1_0>(nullptr, skippedSomething, inDecl);
+    return scanSpaces(nullptr, skippedSomething, inDecl);
 }
 
-bool XMLReader::skippedSpace() {
+bool XMLReader::skippedSpaceSlow() {
     if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
-    XMLCh ch = fCharBuf[fCharIndex];
+    const XMLCh ch = fCharBuf[fCharIndex];
     if (!isWhitespace(ch)) return false;
     ++fCharIndex;
-    if (ch == chSpace || ch == 0x09)
-        ++fCurCol;
-    else
-        handleEOL(ch, false);
+    if (ch != chSpace && ch != chTab) endOfLine(ch, false);
     return true;
 }
 
-template <class CharClass>
-bool XMLReader::scanUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck) {
+bool XMLReader::getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck) {
+    const bool v11 = fXMLVersion == Version1_1;
     for (;;) {
         XMLSize_t idx = fCharIndex;
         const XMLSize_t start = idx;
         const XMLSize_t avail = fCharsAvail;
-        XMLFileLoc col = fCurCol;
         bool stopped = false;
         while (idx < avail) {
             const XMLCh ch = fCharBuf[idx];
-            if (ch == toCheck || CharClass::isWhitespace(ch)) {
+            if (ch == toCheck || (v11 ? XMLChar1_1::isWhitespace(ch) : XMLChar1_0::isWhitespace(ch))) {
                 stopped = true;
                 break;
             }
             // Of the line-end characters only NEL and LINE SEPARATOR that
             // are not white space get here; they leave the column alone.
-            if ((ch & 0xDF52) != 0 || (ch != chNEL && ch != chLSEP)) ++col;
+            if ((ch & 0xDF52) == 0 && (ch == chNEL || ch == chLSEP)) --fColBase;
             ++idx;
         }
         if (idx > start) toFill.append(fCharBuf + start, idx - start);
         fCharIndex = idx;
-        fCurCol = col;
         if (stopped) return true;
         if (!refreshCharBuffer()) return false;
     }
-}
-
-bool XMLReader::getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck) {
-    return fXMLVersion == Version1_1 ? scanUpToCharOrWS<XMLChar1_1>(toFill, toCheck)
-                                     : scanUpToCharOrWS<XMLChar1_0>(toFill, toCheck);
 }
 
 bool XMLReader::skipIfQuoteSlow(XMLCh& chGotten) {
@@ -862,23 +988,38 @@ bool XMLReader::skipIfQuoteSlow(XMLCh& chGotten) {
     if (ch != u'"' && ch != u'\'') return false;
     chGotten = ch;
     ++fCharIndex;
-    ++fCurCol;
     return true;
 }
 
 bool XMLReader::skippedCharSlow(const XMLCh toSkip) {
     if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
-    XMLCh ch = fCharBuf[fCharIndex];
+    const XMLCh ch = fCharBuf[fCharIndex];
     if (ch != toSkip) return false;
     ++fCharIndex;
-    if ((ch & 0xDF50) == 0)
-        handleEOL(ch, false);
-    else
-        ++fCurCol;
+    if ((ch & 0xDF50) == 0) endOfLine(ch, false);
     return true;
 }
 
+// Compared in place while the string fits in what is buffered; a string
+// longer than that takes the refilling path.
 bool XMLReader::skippedString(const XMLCh* const toSkip) {
+    const XMLCh* const cur = fCharBuf + fCharIndex;
+    const XMLSize_t avail = fCharsAvail - fCharIndex;
+    XMLSize_t i = 0;
+    for (; i < avail; ++i) {
+        const XMLCh ch = toSkip[i];
+        if (!ch) break;
+        if (cur[i] != ch) {
+            if (i + 1 + XMLString::stringLen(toSkip + i + 1) <= avail) return false;
+            return skippedStringSlow(toSkip);
+        }
+    }
+    if (toSkip[i]) return skippedStringSlow(toSkip);
+    fCharIndex += i;
+    return true;
+}
+
+bool XMLReader::skippedStringSlow(const XMLCh* const toSkip) {
     const XMLSize_t len = XMLString::stringLen(toSkip);
     if (len == 0) return true;
     if (len > kCharBufSize) return skippedStringLong(toSkip);
@@ -888,13 +1029,12 @@ bool XMLReader::skippedString(const XMLCh* const toSkip) {
     }
     if (std::memcmp(fCharBuf + fCharIndex, toSkip, len * sizeof(XMLCh)) != 0) return false;
     fCharIndex += len;
-    fCurCol += len;
     return true;
 }
 
 bool XMLReader::skippedStringLong(const XMLCh* const toSkip) {
     XMLSize_t len = XMLString::stringLen(toSkip);
-    if (len <= kCharBufSize) return skippedString(toSkip);
+    if (len <= kCharBufSize) return skippedStringSlow(toSkip);
     const XMLCh* cur = toSkip;
     while (len) {
         if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
@@ -904,7 +1044,6 @@ bool XMLReader::skippedStringLong(const XMLCh* const toSkip) {
         if (piece > len) piece = len;
         if (std::memcmp(fCharBuf + fCharIndex, cur, piece * sizeof(XMLCh)) != 0) return false;
         fCharIndex += piece;
-        fCurCol += piece;
         cur += piece;
         len -= piece;
     }
@@ -912,6 +1051,21 @@ bool XMLReader::skippedStringLong(const XMLCh* const toSkip) {
 }
 
 bool XMLReader::peekString(const XMLCh* const toPeek) {
+    const XMLCh* const cur = fCharBuf + fCharIndex;
+    const XMLSize_t avail = fCharsAvail - fCharIndex;
+    XMLSize_t i = 0;
+    for (; i < avail; ++i) {
+        const XMLCh ch = toPeek[i];
+        if (!ch) return true;
+        if (cur[i] != ch) {
+            if (i + 1 + XMLString::stringLen(toPeek + i + 1) <= avail) return false;
+            return peekStringSlow(toPeek);
+        }
+    }
+    return toPeek[i] ? peekStringSlow(toPeek) : true;
+}
+
+bool XMLReader::peekStringSlow(const XMLCh* const toPeek) {
     const XMLSize_t len = XMLString::stringLen(toPeek);
     if (len == 0) return true;
     if (len > kCharBufSize) return false;
@@ -922,27 +1076,15 @@ bool XMLReader::peekString(const XMLCh* const toPeek) {
     return std::memcmp(fCharBuf + fCharIndex, toPeek, len * sizeof(XMLCh)) == 0;
 }
 
-template <class CharClass>
-bool XMLReader::scanPlainContent(XMLBuffer& dest) {
-    const XMLSize_t start = fCharIndex;
-    XMLSize_t idx = start;
-    const XMLSize_t avail = fCharsAvail;
-    const XMLCh* const buf = fCharBuf;
-    // Four characters per test while they all qualify, then one by one.
-    while (idx + 4 <= avail &&
-           (CharClass::isPlainContentChar(buf[idx]) & CharClass::isPlainContentChar(buf[idx + 1]) &
-            CharClass::isPlainContentChar(buf[idx + 2]) & CharClass::isPlainContentChar(buf[idx + 3])))
-        idx += 4;
-    while (idx < avail && CharClass::isPlainContentChar(buf[idx])) ++idx;
-    if (idx == start) return false;
-    dest.append(fCharBuf + start, idx - start);
-    fCurCol += idx - start;
-    fCharIndex = idx;
-    return true;
-}
-
 bool XMLReader::movePlainContentChars(XMLBuffer& dest) {
-    return fXMLVersion == Version1_1 ? scanPlainContent<XMLChar1_1>(dest) : scanPlainContent<XMLChar1_0>(dest);
+    const XMLSize_t start = fCharIndex;
+    // Often the run is empty: the reader stands on a line end or markup.
+    if (start == fCharsAvail || !isPlainContentChar(fCharBuf[start])) return false;
+    const XMLSize_t end = fXMLVersion == Version1_1 ? plainRunEnd<XMLChar1_1>(fCharBuf, start + 1, fCharsAvail)
+                                                     : plainRunEnd<XMLChar1_0>(fCharBuf, start + 1, fCharsAvail);
+    dest.append(fCharBuf + start, end - start);
+    fCharIndex = end;
+    return true;
 }
 
 bool XMLReader::isAllSpaces(const XMLCh* const toCheck, const XMLSize_t count) const {

@@ -95,25 +95,31 @@ public:
     // ---- Character access ----
     XMLSize_t charsLeftInBuffer() const { return fCharsAvail - fCharIndex; }
     bool getNextChar(XMLCh& chGotten) {
-        if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
-        chGotten = fCharBuf[fCharIndex++];
-        if ((chGotten & 0xDF50) == 0)
-            handleEOL(chGotten, false);
-        else
-            ++fCurCol;
+        XMLSize_t idx = fCharIndex;
+        if (idx == fCharsAvail) {
+            if (!refreshCharBuffer()) return false;
+            idx = fCharIndex;
+        }
+        const XMLCh ch = fCharBuf[idx];
+        fCharIndex = idx + 1;
+        chGotten = (ch & 0xDF50) == 0 ? endOfLine(ch, false) : ch;
         return true;
     }
     /// As getNextChar, but a character equal to chNotToGet stays unread
     /// (the result is then false, with the character in chGotten).
     bool getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten) {
-        if (fCharIndex == fCharsAvail && !refreshCharBuffer()) return false;
-        chGotten = fCharBuf[fCharIndex];
-        if (chGotten == chNotToGet) return false;
-        ++fCharIndex;
-        if ((chGotten & 0xDF50) == 0)
-            handleEOL(chGotten, false);
-        else
-            ++fCurCol;
+        XMLSize_t idx = fCharIndex;
+        if (idx == fCharsAvail) {
+            if (!refreshCharBuffer()) return false;
+            idx = fCharIndex;
+        }
+        const XMLCh ch = fCharBuf[idx];
+        if (ch == chNotToGet) {
+            chGotten = ch;
+            return false;
+        }
+        fCharIndex = idx + 1;
+        chGotten = (ch & 0xDF50) == 0 ? endOfLine(ch, false) : ch;
         return true;
     }
     /// The next character, not consumed; CR (and NEL and LINE SEPARATOR
@@ -145,31 +151,47 @@ public:
             if (ch != u'"' && ch != u'\'') return false;
             chGotten = ch;
             ++fCharIndex;
-            ++fCurCol;
             return true;
         }
         return skipIfQuoteSlow(chGotten);
     }
     bool skipSpaces(bool& skippedSomething, bool inDecl = false) {
-        if (fCharIndex < fCharsAvail && !isWhitespace(fCharBuf[fCharIndex])) {
-            skippedSomething = false;
-            return true;
+        const XMLSize_t idx = fCharIndex;
+        if (idx < fCharsAvail) {
+            const XMLCh ch = fCharBuf[idx];
+            if (!isWhitespace(ch)) {
+                skippedSomething = false;
+                return true;
+            }
+            // One space between two items, the usual separator.
+            if (ch == 0x20 && idx + 1 < fCharsAvail && !isWhitespace(fCharBuf[idx + 1])) {
+                fCharIndex = idx + 1;
+                skippedSomething = true;
+                return true;
+            }
         }
         return skipSpacesSlow(skippedSomething, inDecl);
     }
     bool skippedChar(const XMLCh toSkip) {
-        if (fCharIndex < fCharsAvail) {
-            const XMLCh ch = fCharBuf[fCharIndex];
-            if (ch != toSkip) return false;
-            if ((ch & 0xDF50) != 0) {
-                ++fCharIndex;
-                ++fCurCol;
-                return true;
-            }
+        // With a constant argument the line-end test folds away.
+        if (fCharIndex < fCharsAvail && !isLineEndChar(toSkip)) {
+            if (fCharBuf[fCharIndex] != toSkip) return false;
+            ++fCharIndex;
+            return true;
         }
         return skippedCharSlow(toSkip);
     }
-    bool skippedSpace();
+    bool skippedSpace() {
+        if (fCharIndex < fCharsAvail) {
+            const XMLCh ch = fCharBuf[fCharIndex];
+            if (ch == 0x20 || ch == 0x09) {
+                ++fCharIndex;
+                return true;
+            }
+            if (!isWhitespace(ch)) return false;
+        }
+        return skippedSpaceSlow();
+    }
     bool skippedString(const XMLCh* const toSkip);
     bool skippedStringLong(const XMLCh* const toSkip);
     bool peekString(const XMLCh* const toPeek);
@@ -179,7 +201,7 @@ public:
 
     // ---- Position and identity ----
     XMLFileLoc getLineNumber() const { return fCurLine; }
-    XMLFileLoc getColumnNumber() const { return fCurCol; }
+    XMLFileLoc getColumnNumber() const { return fColBase + fCharIndex; }
     XMLFilePos getSrcOffset() const;
     const XMLCh* getPublicId() const { return fPublicId; }
     const XMLCh* getSystemId() const { return fSystemId; }
@@ -219,24 +241,24 @@ private:
     void computeOffsets();
     void insertLeadingSpace();
 
-    /// Line-end handling for a consumed character (already past it).
-    void handleEOL(XMLCh& curCh, const bool inDecl);
-    void handleEOLSlow(XMLCh& curCh, const bool inDecl);
+    /// The four characters that may end a line: LF, CR, NEL, LINE SEPARATOR.
+    static bool isLineEndChar(const XMLCh ch) {
+        return (ch & 0xDF50) == 0 && (ch == 0x0A || ch == 0x0D || ch == 0x85 || ch == 0x2028);
+    }
+    /// Line-end handling for a consumed character (the index is already
+    /// past it); returns the character as delivered.
+    XMLCh endOfLine(const XMLCh curCh, const bool inDecl);
+    XMLCh endOfLineSlow(const XMLCh curCh, const bool inDecl);
 
     bool skipIfQuoteSlow(XMLCh& chGotten);
     bool skipSpacesSlow(bool& skippedSomething, const bool inDecl);
     bool skippedCharSlow(const XMLCh toSkip);
+    bool skippedSpaceSlow();
+    bool skippedStringSlow(const XMLCh* const toSkip);
+    bool peekStringSlow(const XMLCh* const toPeek);
 
-    template <class CharClass, bool NCName>
-    bool scanName(XMLBuffer& toFill, const bool token);
-    template <class CharClass, bool NCName>
-    bool scanNameSlow(XMLBuffer& toFill, const bool token);
-    template <class CharClass>
+    bool scanNameSlow(XMLBuffer& toFill, const bool token, const bool ncName);
     bool scanSpaces(XMLBuffer* const toFill, bool& skippedSomething, const bool inDecl);
-    template <class CharClass>
-    bool scanUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
-    template <class CharClass>
-    bool scanPlainContent(XMLBuffer& dest);
 
     // The fields in this order keep the buffer indices together.
     XMLSize_t fCharIndex;
@@ -244,7 +266,10 @@ private:
     XMLSize_t fCharsAvail;
     unsigned char fCharSizeBuf[kCharBufSize];
     XMLUInt32 fCharOfsBuf[kCharBufSize];
-    XMLFileLoc fCurCol;
+    // The column of the next character is fColBase + fCharIndex, so moving
+    // along a line changes only the index; line ends and buffer refills set
+    // the base.
+    XMLFileLoc fColBase;
     XMLFileLoc fCurLine;
     XMLRecognizer::Encodings fEncoding;
     XMLCh* fEncodingStr;
@@ -273,15 +298,14 @@ private:
     MemoryManager* fMemoryManager;
 };
 
-inline void XMLReader::handleEOL(XMLCh& curCh, const bool inDecl) {
+inline XMLCh XMLReader::endOfLine(const XMLCh curCh, const bool inDecl) {
     if (curCh == 0x0A) {
-        fCurCol = 1;
         ++fCurLine;
-    } else if (curCh == 0x0D || curCh == 0x85 || curCh == 0x2028) {
-        handleEOLSlow(curCh, inDecl);
-    } else {
-        ++fCurCol;
+        fColBase = 1 - fCharIndex;
+        return curCh;
     }
+    if (curCh == 0x0D || curCh == 0x85 || curCh == 0x2028) return endOfLineSlow(curCh, inDecl);
+    return curCh;
 }
 
 }  // namespace tavrinc_3_3
