@@ -4,9 +4,11 @@
 #include "internal/ScannerTestSupport.hpp"
 
 #include <tavrin/framework/LocalFileInputSource.hpp>
+#include <tavrin/framework/XMLEntityHandler.hpp>
 #include <tavrin/internal/IGXMLScanner.hpp>
 #include <tavrin/internal/XMLScannerResolver.hpp>
 #include <tavrin/util/RuntimeException.hpp>
+#include <tavrin/util/XMLResourceIdentifier.hpp>
 #include <tavrin/util/XMLUni.hpp>
 #include <tavrin/validators/common/GrammarResolver.hpp>
 
@@ -227,6 +229,56 @@ TEST_F(XMLScannerTest, CharactersFromEntityValues) {
             for (const std::string& e : rec.events) all += "\n  " + e;
             EXPECT_NE(std::find(rec.events.begin(), rec.events.end(), c.event), rec.events.end()) << c.doc << all;
         }
+    }
+}
+
+/// Serves one text for every external entity.
+class TextEntityHandler : public Recorder, public XMLEntityHandler {
+public:
+    std::string text;
+    void endInputSource(const InputSource&) override {}
+    bool expandSystemId(const XMLCh* const, XMLBuffer&) override { return false; }
+    void resetEntities() override {}
+    InputSource* resolveEntity(XMLResourceIdentifier* id) override {
+        return new MemBufInputSource(reinterpret_cast<const XMLByte*>(text.data()), text.size(), id->getSystemId());
+    }
+    void startInputSource(const InputSource&) override {}
+};
+
+// A processing instruction or comment that begins in an entity and runs on
+// past its end goes on in the parent entity, whose characters are checked
+// by the parent's rules (the entity's reader is gone by then).
+TEST_F(XMLScannerTest, MarkupRunningPastTheEndOfAnEntity) {
+    struct Case {
+        const char* entityText;  // external when not null, else internal
+        const char* doc;
+        std::string event;
+    } cases[] = {
+        {"<?pi in", "<!DOCTYPE r [<!ENTITY e SYSTEM 'e.xml'>]><r>&e; out?></r>", "pi:pi|in out"},
+        {"<!-- in", "<!DOCTYPE r [<!ENTITY e SYSTEM 'e.xml'>]><r>&e; out--></r>", "comment: in out"},
+        {nullptr, "<!DOCTYPE r [<!ENTITY e '&#60;?pi in'>]><r>&e; out?></r>", "pi:pi|in out"},
+        {nullptr, "<!DOCTYPE r [<!ENTITY e '&#60;!-- in'>]><r>&e; out--></r>", "comment: in out"},
+    };
+    for (const Case& c : cases) {
+        TextEntityHandler rec;
+        rec.text = c.entityText ? c.entityText : "";
+        XMLStringPool uriPool;
+        GrammarResolver resolver(nullptr);
+        IGXMLScanner scanner(&rec, nullptr, &rec, &rec, nullptr, &resolver);
+        scanner.setURIStringPool(&uriPool);
+        scanner.setExitOnFirstFatal(false);
+        scanner.setDisableDefaultEntityResolution(true);
+        rec.scanner = &scanner;
+        const std::string doc(c.doc);
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "test.xml");
+        scanner.scanDocument(src);
+        std::string all;
+        for (const std::string& e : rec.events) all += "\n  " + e;
+        EXPECT_TRUE(contains(rec.events, c.event)) << c.doc << all;
+        EXPECT_TRUE(contains(rec.events, "endDocument")) << c.doc << all;
+        // Partial markup in an entity.
+        const std::vector<unsigned int> codes = rec.codes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), 206u), codes.end()) << c.doc;
     }
 }
 

@@ -935,7 +935,6 @@ void XMLScanner::scanPI() {
     XMLBufBid bbData(&fBufMgr);
     if (fReaderMgr.lookingAtSpace()) {
         fReaderMgr.skipPastSpaces();
-        XMLReader* const reader = fReaderMgr.getCurrentReader();
         while (true) {
             const XMLCh nextCh = fReaderMgr.getNextChar();
             if (!nextCh) {
@@ -952,7 +951,9 @@ void XMLScanner::scanPI() {
                     bbData.append(fReaderMgr.getNextChar());
                     continue;
                 }
-            } else if (!isDataChar(*reader, nextCh)) {
+            } else if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
+                // The reader the character came from: one the data ran
+                // out of has been popped (and freed) by now.
                 XMLCh tmpBuf[9];
                 XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
                 emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
@@ -971,7 +972,6 @@ void XMLScanner::scanPI() {
 
 void XMLScanner::scanComment() {
     XMLBufBid bbComment(&fBufMgr);
-    XMLReader* const reader = fReaderMgr.getCurrentReader();
     while (true) {
         const XMLCh nextCh = fReaderMgr.getNextChar();
         if (!nextCh) {
@@ -998,7 +998,8 @@ void XMLScanner::scanComment() {
                 bbComment.append(fReaderMgr.getNextChar());
                 continue;
             }
-        } else if (!isDataChar(*reader, nextCh)) {
+        } else if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
+            // The reader the character came from (see scanPI).
             XMLCh tmpBuf[9];
             XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
             emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
