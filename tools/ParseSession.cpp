@@ -166,10 +166,6 @@ ParseSession::ParseSession(const ParseOptions& options, DefaultHandler* handlers
         fReader->setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(name.c_str()));
         const XMLCh* const inUse = static_cast<const XMLCh*>(fReader->getProperty(XMLUni::fgTavrinScannerName));
         if (!XMLString::equals(inUse, name.c_str())) fProblem = "unknown scanner '" + options.scanner + "'";
-    } else {
-        // The integrated validating scanner when the library has it; the
-        // reader's own default otherwise (an unknown name changes nothing).
-        fReader->setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(XMLUni::fgIGXMLScanner));
     }
 
     fReader->setFeature(XMLUni::fgSAX2CoreNameSpaces, options.namespaces);

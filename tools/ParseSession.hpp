@@ -25,8 +25,7 @@ struct ParseOptions {
     bool namespaces = true;
     bool loadExternalDTD = true;
     bool continueAfterFatal = false;
-    /// Empty: IGXMLScanner when the library has it, else the reader's
-    /// default scanner.
+    /// Empty: the reader's default scanner (IGXMLScanner).
     std::string scanner;
     /// 0: no security manager.
     std::uint64_t entityLimit = 100000;

@@ -450,14 +450,26 @@ TEST_F(SAX2XMLReaderImplTest, ProgressiveParse) {
 }
 
 TEST_F(SAX2XMLReaderImplTest, LoadGrammarThroughTheReader) {
-    // The well-formedness scanner builds no grammar; the call is still
-    // bracketed as a parse and leaves the reader usable.
-    DocSource src("<!ELEMENT a EMPTY>");
-    EXPECT_EQ(reader->loadGrammar(src, Grammar::DTDGrammarType, true), nullptr);
+    // The load is bracketed as a parse and leaves the reader usable.
+    DocSource src("<!ELEMENT a EMPTY>", "loaded.dtd");
+    Grammar* const grammar = reader->loadGrammar(src, Grammar::DTDGrammarType, true);
+    ASSERT_NE(grammar, nullptr);
+    EXPECT_EQ(grammar->getGrammarType(), Grammar::DTDGrammarType);
+    const XMLElementDecl* const decl = grammar->getElemDecl(0, u"a", u"a", Grammar::TOP_LEVEL_SCOPE);
+    ASSERT_NE(decl, nullptr);
+    EXPECT_EQ(static_cast<const DTDElementDecl*>(decl)->getModelType(), DTDElementDecl::Empty);
+    EXPECT_TRUE(rec.errors.empty()) << rec.errors[0];
     EXPECT_FALSE(reader->isParsing());
     EXPECT_EQ(reader->getRootGrammar(), reader->getScanner()->getRootGrammar());
     EXPECT_EQ(reader->getGrammar(u"urn:none"), nullptr);
+    // A grammar type that is neither DTD nor schema loads nothing.
+    EXPECT_EQ(reader->loadGrammar(src, Grammar::UnKnown, false), nullptr);
     reader->resetCachedGrammarPool();
+    EXPECT_FALSE(reader->isParsing());
+
+    rec.events.clear();
+    EXPECT_EQ(parse("<a/>"),
+              (std::vector<std::string>{"locator", "startDocument", "start:{}a(a)", "end:{}a(a)", "endDocument"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -617,8 +629,8 @@ TEST_F(SAX2XMLReaderImplTest, AdvancedHandlersSeeRawEventsInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"1 resetDocument", "3 resetDocument", "1 startDocument",
                                              "3 startDocument", "1 xmldecl:1.0", "3 xmldecl:1.0", "1 start:a/1",
                                              "3 start:a/1", "1 comment:c", "3 comment:c", "1 chars: ", "3 chars: ",
-                                             "1 start:b/0 empty", "3 start:b/0 empty", "1 end:a", "3 end:a",
-                                             "1 endDocument", "3 endDocument"}));
+                                             "1 start:b/0", "3 start:b/0", "1 end:b", "3 end:b", "1 end:a",
+                                             "3 end:a", "1 endDocument", "3 endDocument"}));
 
     EXPECT_TRUE(fresh.removeAdvDocHandler(&h1));
     EXPECT_NE(fresh.getScanner()->getDocHandler(), nullptr);
@@ -633,8 +645,12 @@ TEST_F(SAX2XMLReaderImplTest, AdvancedHandlerListGrows) {
         handlers.emplace_back(new AdvRecorder(log, "h"));
         reader->installAdvDocHandler(handlers.back().get());
     }
-    parse("<a/>");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "h start:a/0 empty"), 75);
+    // The scanner reports an empty-element tag as a start and an end; the
+    // content handler still sees the element once.
+    EXPECT_EQ(parse("<a/>"),
+              (std::vector<std::string>{"locator", "startDocument", "start:{}a(a)", "end:{}a(a)", "endDocument"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "h start:a/0"), 75);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "h end:a"), 75);
     // The content handler keeps the scanner connected after the last removal.
     for (auto& h : handlers) EXPECT_TRUE(reader->removeAdvDocHandler(h.get()));
     EXPECT_NE(reader->getScanner()->getDocHandler(), nullptr);
@@ -746,8 +762,7 @@ TEST_F(SAX2XMLReaderImplTest, FactoryMakesReaders) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// DTD events from documents. The well-formedness scanner skips the DOCTYPE,
-// so these run once the default scanner reads DTDs.
+// DTD events from documents
 // ---------------------------------------------------------------------------
 namespace {
 
@@ -758,7 +773,6 @@ protected:
         reader->setDeclarationHandler(&rec);
         reader->setDTDHandler(&rec);
     }
-    bool readsDTDs() const { return !XMLString::equals(reader->getScanner()->getName(), XMLUni::fgWFXMLScanner); }
     bool has(const std::string& event) const {
         return std::find(rec.events.begin(), rec.events.end(), event) != rec.events.end();
     }
@@ -769,7 +783,6 @@ protected:
 };
 
 TEST_F(DTDDocumentTest, DoctypeWithoutSubsetsGivesNoDTDEvents) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     parse("<!DOCTYPE a><a/>");
     EXPECT_EQ(std::count_if(rec.events.begin(), rec.events.end(),
                             [](const std::string& e) { return e.rfind("startDTD", 0) == 0 || e == "endDTD"; }),
@@ -777,7 +790,6 @@ TEST_F(DTDDocumentTest, DoctypeWithoutSubsetsGivesNoDTDEvents) {
 }
 
 TEST_F(DTDDocumentTest, InternalSubsetDeclarations) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     parse("<!DOCTYPE a [\n"
           "<!ELEMENT a (#PCDATA)>\n"
           "<!ATTLIST a x (a|b) 'a' y CDATA #IMPLIED>\n"
@@ -787,7 +799,9 @@ TEST_F(DTDDocumentTest, InternalSubsetDeclarations) {
           "<!--in dtd-->\n"
           "]><a>&ge;</a>");
     EXPECT_TRUE(rec.errors.empty()) << rec.errors[0];
-    EXPECT_EQ(indexOf("startDTD:a|(null)|(null)"), 2);
+    // The DOCTYPE first resets the DTD handler's view of the document type.
+    EXPECT_EQ(indexOf("resetDocType"), 2);
+    EXPECT_EQ(indexOf("startDTD:a|(null)|(null)"), 3);
     EXPECT_TRUE(has("elementDecl:a|(#PCDATA)"));
     EXPECT_TRUE(has("attributeDecl:a|x|(a|b)|null|a"));
     EXPECT_TRUE(has("attributeDecl:a|y|CDATA|#IMPLIED|(null)"));
@@ -796,13 +810,13 @@ TEST_F(DTDDocumentTest, InternalSubsetDeclarations) {
     EXPECT_TRUE(has("notation:n|(null)|viewer"));
     EXPECT_TRUE(has("comment:in dtd"));
     EXPECT_LT(indexOf("comment:in dtd"), indexOf("endDTD"));
-    EXPECT_LT(indexOf("endDTD"), indexOf("start:{}a(a)"));
+    // The declared default of x is passed on; y has none.
+    EXPECT_LT(indexOf("endDTD"), indexOf("start:{}a(a) {}x(x)=a"));
     EXPECT_LT(indexOf("startEntity:ge"), indexOf("chars:value"));
     EXPECT_LT(indexOf("chars:value"), indexOf("endEntity:ge"));
 }
 
 TEST_F(DTDDocumentTest, ExternalSubsetIsBracketedAsAnEntity) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     MemResolver resolver("<!ELEMENT a EMPTY>");
     reader->setEntityResolver(&resolver);
     parse("<!DOCTYPE a SYSTEM 'ext.dtd' [<!ATTLIST a z CDATA #FIXED 'f'>]><a/>");

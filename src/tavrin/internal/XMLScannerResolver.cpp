@@ -39,9 +39,7 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* const scannerName, X
 XMLScanner* XMLScannerResolver::getDefaultScanner(XMLValidator* const valToAdopt,
                                                   GrammarResolver* const grammarResolver,
                                                   MemoryManager* const manager) {
-    // The well-formedness scanner stays the default until the front ends'
-    // tests expect the validating scanner's events.
-    return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    return new (manager) IGXMLScanner(valToAdopt, grammarResolver, manager);
 }
 
 }  // namespace tavrinc_3_3
