@@ -106,13 +106,6 @@ protected:
         return result;
     }
 
-    // Whether the default scanner reads DTDs: a document whose only
-    // content comes from a DTD entity.
-    bool readsDTDs() {
-        const std::string doc = file("dtd-probe.xml", "<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;</r>");
-        return run({"canon", "--validate=never", doc}).out == "<r>x</r>";
-    }
-
     std::string fDir;
 };
 
@@ -257,7 +250,6 @@ TEST_F(TavrinTool, StandardInput) {
 }
 
 TEST_F(TavrinTool, DiagnosticsOfAnExternalEntityNameIt) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     const std::string dtd = file("broken.dtd", "<!ELEMENT doc (#PCDATA)>\n<!ELEMENT bad (a,|b)>\n");
     const std::string doc = file("doc.xml", "<!DOCTYPE doc SYSTEM \"broken.dtd\">\n<doc/>\n");
     const ToolRun r = run({"check", "--validate=never", doc});
@@ -267,7 +259,6 @@ TEST_F(TavrinTool, DiagnosticsOfAnExternalEntityNameIt) {
 }
 
 TEST_F(TavrinTool, ValidationModes) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     // "b" is not declared: a validity error, not a well-formedness one.
     const std::string invalid =
         file("invalid.xml", "<!DOCTYPE doc [<!ELEMENT doc (#PCDATA)>]>\n<doc><b/></doc>\n");
@@ -283,7 +274,6 @@ TEST_F(TavrinTool, ValidationModes) {
 }
 
 TEST_F(TavrinTool, WarningsDoNotRejectADocument) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     const std::string doc = file("warn.xml",
                                  "<!DOCTYPE doc [\n<!ELEMENT doc EMPTY>\n<!ATTLIST doc a CDATA #IMPLIED>\n"
                                  "<!ATTLIST doc a CDATA #IMPLIED>\n]>\n<doc/>\n");
@@ -294,7 +284,6 @@ TEST_F(TavrinTool, WarningsDoNotRejectADocument) {
 }
 
 TEST_F(TavrinTool, EntityLimit) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     std::string text = "<!DOCTYPE doc [<!ENTITY e 'x'>]>\n<doc>";
     for (int i = 0; i < 50; ++i) text += "&e;";
     text += "</doc>\n";
@@ -312,7 +301,6 @@ TEST_F(TavrinTool, NamespaceAndExternalDTDOptions) {
     EXPECT_EQ(run({"check", prefixed}).status, 1);  // the prefix is not declared
     EXPECT_EQ(run({"check", "--no-namespaces", prefixed}).status, 0);
 
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     const std::string missingDtd = file("nodtd.xml", "<!DOCTYPE doc SYSTEM \"nowhere.dtd\">\n<doc/>\n");
     EXPECT_EQ(run({"check", "--validate=never", missingDtd}).status, 1);
     EXPECT_EQ(run({"check", "--validate=never", "--no-external-dtd", missingDtd}).status, 0);
@@ -406,7 +394,6 @@ TEST_F(TavrinTool, StatsCounts) {
 }
 
 TEST_F(TavrinTool, StatsCountIgnorableWhitespace) {
-    if (!readsDTDs()) GTEST_SKIP() << "the default scanner does not read DTDs";
     const std::string doc = file("ws.xml",
                                  "<!DOCTYPE r [<!ELEMENT r (x*)><!ELEMENT x (#PCDATA)>]>\n"
                                  "<r>\n  <x>ab</x>\n  <x/>\n</r>");
@@ -440,32 +427,23 @@ TEST_F(TavrinTool, CanonWritesNothingForADocumentWithAFatalError) {
 }
 
 TEST_F(TavrinTool, CanonMatchesTheConformanceSuiteOutputs) {
-    // First form, and the second form with notations (the ones marked
-    // dtd need the DTD to be read).
-    struct Case {
-        const char* path;
-        bool dtd;
+    // First form, and the second form with notations; several take their
+    // content, defaults or notations from the DTD.
+    const char* const cases[] = {
+        "xmltest/valid/sa/001.xml",     "xmltest/valid/sa/016.xml",   "xmltest/valid/sa/017.xml",
+        "xmltest/valid/sa/036.xml",     "xmltest/valid/sa/049.xml",   "xmltest/valid/sa/063.xml",
+        "xmltest/valid/sa/098.xml",     "xmltest/valid/sa/023.xml",   "xmltest/valid/sa/069.xml",
+        "xmltest/valid/sa/076.xml",     "xmltest/valid/sa/090.xml",   "xmltest/valid/ext-sa/001.xml",
+        "sun/valid/notation01.xml",     "ibm/valid/P29/ibm29v01.xml", "eduni/xml-1.1/053.xml",
     };
-    const Case cases[] = {
-        {"xmltest/valid/sa/001.xml", false},  {"xmltest/valid/sa/016.xml", false},
-        {"xmltest/valid/sa/017.xml", false},  {"xmltest/valid/sa/036.xml", false},
-        {"xmltest/valid/sa/049.xml", false},  {"xmltest/valid/sa/063.xml", false},
-        {"xmltest/valid/sa/098.xml", false},  {"xmltest/valid/sa/023.xml", true},
-        {"xmltest/valid/sa/069.xml", true},   {"xmltest/valid/sa/076.xml", true},
-        {"xmltest/valid/sa/090.xml", true},   {"xmltest/valid/ext-sa/001.xml", true},
-        {"sun/valid/notation01.xml", true},   {"ibm/valid/P29/ibm29v01.xml", true},
-        {"eduni/xml-1.1/053.xml", false},
-    };
-    const bool dtds = readsDTDs();
-    for (const Case& c : cases) {
-        if (c.dtd && !dtds) continue;
-        const std::string path = kXmlConf + "/" + c.path;
+    for (const char* const c : cases) {
+        const std::string path = kXmlConf + "/" + c;
         const std::string::size_type slash = path.rfind('/');
         const std::string expected = readFile(path.substr(0, slash) + "/out" + path.substr(slash));
-        ASSERT_FALSE(expected.empty()) << c.path;
+        ASSERT_FALSE(expected.empty()) << c;
         const ToolRun r = run({"canon", "--validate=never", path});
-        EXPECT_EQ(r.status, 0) << c.path << "\n" << r.err;
-        EXPECT_EQ(r.out, expected) << c.path;
+        EXPECT_EQ(r.status, 0) << c << "\n" << r.err;
+        EXPECT_EQ(r.out, expected) << c;
     }
 }
 
