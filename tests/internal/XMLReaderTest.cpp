@@ -729,7 +729,17 @@ TEST(XMLReaderTest, PlainContentRuns) {
 // stands in such a block, the run must end exactly where the version's table
 // says, and the column must count every unit of it.
 TEST(XMLReaderTest, RunsEndWhereTheTablesSay) {
+    // Both the block tests and the unit-by-unit loops that serve hosts
+    // without SSE2.
+    const bool hostSSE2 = XMLPlatformUtils::fgSSE2ok;
+    struct Restore {
+        bool value;
+        ~Restore() { XMLPlatformUtils::fgSSE2ok = value; }
+    } restore{hostSSE2};
+    for (const bool blocks : {true, false})
     for (const XMLReader::XMLVersion version : {XMLReader::Version1_0, XMLReader::Version1_1}) {
+        XMLPlatformUtils::fgSSE2ok = blocks && hostSSE2;
+        SCOPED_TRACE(blocks ? "blocks" : "units");
         SCOPED_TRACE(version);
         ReaderOptions o;
         o.version = version;
