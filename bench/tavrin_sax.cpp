@@ -1,38 +1,60 @@
-// Whole-document scan of one file with the well-formedness scanner,
-// namespaces on, for side-by-side runs with other parsers on a corpus.
+// Whole-document scan of one file for side-by-side runs with other parsers
+// on a corpus.
 //
-//   tavrin_sax FILE
+//   tavrin_sax [--sax2] [--scanner=NAME] [--validate] [--no-namespaces] FILE
+//
+// Without options the well-formedness scanner runs with namespaces on and
+// a raw scanner event handler (no front end).
+//
+//   --sax2           parse with the SAX 2 reader (SAX2XMLReaderImpl) and a
+//                    content handler; its default scanner unless --scanner
+//   --scanner=NAME   the scanner by name ("WFXMLScanner", "IGXMLScanner",
+//                    "DGXMLScanner"); also for the raw handler
+//   --validate       validate against the document's DTD (scheme always;
+//                    the SAX 2 "validation" feature)
+//   --no-namespaces  namespace processing off
 //
 // Prints "elements=N attributes=N chars=N" as the last line: start tags,
-// attributes written in start tags (namespace declarations included) and
-// code points of character data inside the root element. Exit status 0 on
-// success, 1 when the document is not well-formed, 3 for usage errors.
+// attributes written in start tags (namespace declarations included,
+// attributes defaulted from the DTD excluded) and code points of character
+// data inside the root element, ignorable whitespace included. Exit status
+// 0 on success, 1 when the document is not well-formed, 2 when it is
+// invalid, 3 for usage errors.
 #include <tavrin/framework/LocalFileInputSource.hpp>
+#include <tavrin/framework/XMLAttr.hpp>
 #include <tavrin/framework/XMLDocumentHandler.hpp>
 #include <tavrin/framework/XMLErrorReporter.hpp>
-#include <tavrin/internal/WFXMLScanner.hpp>
+#include <tavrin/internal/XMLScanner.hpp>
+#include <tavrin/internal/XMLScannerResolver.hpp>
+#include <tavrin/parsers/SAX2XMLReaderImpl.hpp>
+#include <tavrin/sax/Attributes.hpp>
+#include <tavrin/sax/DefaultHandler.hpp>
+#include <tavrin/sax/SAXParseException.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 #include <tavrin/util/XMLString.hpp>
-#include <tavrin/util/XMLStringPool.hpp>
+#include <tavrin/util/XMLUni.hpp>
+#include <tavrin/validators/common/GrammarResolver.hpp>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 using namespace tavrinc_3_3;
 
 namespace {
 
-class Counter : public XMLDocumentHandler, public XMLErrorReporter {
-public:
+struct Counts {
     unsigned long long elements = 0;
     unsigned long long attributes = 0;
     unsigned long long chars = 0;
     unsigned long long fatal = 0;
+    unsigned long long errors = 0;
 
-    void docCharacters(const XMLCh* const text, const XMLSize_t length, const bool) override {
-        // Code points: the second half of a surrogate pair is not counted.
-        // Most text has none, which a word-wide test over four units shows.
+    // Code points: the second half of a surrogate pair is not counted.
+    // Most text has none, which a word-wide test over four units shows.
+    void addText(const XMLCh* const text, const XMLSize_t length) {
         XMLSize_t trailing = 0;
         XMLSize_t i = 0;
         for (; i + 4 <= length; i += 4) {
@@ -45,6 +67,80 @@ public:
         for (; i < length; ++i) trailing += (text[i] & 0xFC00) == 0xDC00;
         chars += length - trailing;
     }
+
+    void report(const char* kind, const XMLCh* text, XMLFileLoc line, XMLFileLoc col) {
+        char* msg = XMLString::transcode(text);
+        std::fprintf(stderr, "%llu:%llu: %s: %s\n", static_cast<unsigned long long>(line),
+                     static_cast<unsigned long long>(col), kind, msg ? msg : "");
+        XMLString::release(&msg);
+    }
+
+    int status() const { return fatal ? 1 : errors ? 2 : 0; }
+};
+
+std::size_t specifiedCount(const RefVectorOf<XMLAttr>& attrs, const XMLSize_t count) {
+    std::size_t n = 0;
+    for (XMLSize_t i = 0; i < count; ++i) n += attrs.elementAt(i)->getSpecified();
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Raw scanner events
+// ---------------------------------------------------------------------------
+// The scanner also reports whitespace outside the root element; only text
+// inside it is counted.
+class RawCounter : public XMLDocumentHandler, public XMLErrorReporter {
+public:
+    Counts c;
+
+    void docCharacters(const XMLCh* const text, const XMLSize_t length, const bool) override {
+        if (fDepth) c.addText(text, length);
+    }
+    void docComment(const XMLCh* const) override {}
+    void docPI(const XMLCh* const, const XMLCh* const) override {}
+    void endDocument() override {}
+    void endElement(const XMLElementDecl&, const unsigned int, const bool, const XMLCh* const) override {
+        if (fDepth) --fDepth;
+    }
+    void endEntityReference(const XMLEntityDecl&) override {}
+    void ignorableWhitespace(const XMLCh* const text, const XMLSize_t length, const bool) override {
+        if (fDepth) c.addText(text, length);
+    }
+    void resetDocument() override { fDepth = 0; }
+    void startDocument() override {}
+    void startElement(const XMLElementDecl&, const unsigned int, const XMLCh* const, const RefVectorOf<XMLAttr>& list,
+                      const XMLSize_t attrCount, const bool isEmpty, const bool) override {
+        ++c.elements;
+        c.attributes += specifiedCount(list, attrCount);
+        if (!isEmpty) ++fDepth;
+    }
+    void startEntityReference(const XMLEntityDecl&) override {}
+    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
+
+    void error(unsigned int, const XMLCh*, ErrTypes type, const XMLCh* text, const XMLCh*, const XMLCh*,
+               XMLFileLoc line, XMLFileLoc col) override {
+        if (type == ErrType_Warning) return;
+        ++(type == ErrType_Fatal ? c.fatal : c.errors);
+        c.report(type == ErrType_Fatal ? "fatal error" : "error", text, line, col);
+    }
+    void resetErrors() override {}
+
+private:
+    XMLSize_t fDepth = 0;
+};
+
+// ---------------------------------------------------------------------------
+// SAX 2
+// ---------------------------------------------------------------------------
+
+// The SAX 2 attribute view does not tell defaulted attributes from written
+// ones; this handler sees the scanner's own list. It is installed only when
+// a document has a DOCTYPE, the one source of defaults here.
+class DefaultedCounter : public XMLDocumentHandler {
+public:
+    unsigned long long defaulted = 0;
+
+    void docCharacters(const XMLCh* const, const XMLSize_t, const bool) override {}
     void docComment(const XMLCh* const) override {}
     void docPI(const XMLCh* const, const XMLCh* const) override {}
     void endDocument() override {}
@@ -53,49 +149,141 @@ public:
     void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
     void resetDocument() override {}
     void startDocument() override {}
-    void startElement(const XMLElementDecl&, const unsigned int, const XMLCh* const, const RefVectorOf<XMLAttr>&,
+    void startElement(const XMLElementDecl&, const unsigned int, const XMLCh* const, const RefVectorOf<XMLAttr>& list,
                       const XMLSize_t attrCount, const bool, const bool) override {
-        ++elements;
-        attributes += attrCount;
+        defaulted += attrCount - specifiedCount(list, attrCount);
     }
     void startEntityReference(const XMLEntityDecl&) override {}
     void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
-
-    void error(unsigned int, const XMLCh*, ErrTypes type, const XMLCh* text, const XMLCh*, const XMLCh*,
-               XMLFileLoc line, XMLFileLoc col) override {
-        if (type == ErrType_Fatal) ++fatal;
-        char* msg = XMLString::transcode(text);
-        std::fprintf(stderr, "%llu:%llu: %s\n", static_cast<unsigned long long>(line),
-                     static_cast<unsigned long long>(col), msg ? msg : "");
-        XMLString::release(&msg);
-    }
-    void resetErrors() override {}
 };
+
+class SAX2Counter : public DefaultHandler {
+public:
+    explicit SAX2Counter(SAX2XMLReaderImpl& reader) : fReader(reader) {}
+    Counts c;
+    DefaultedCounter defaults;
+
+    void characters(const XMLCh* const text, const XMLSize_t length) override { c.addText(text, length); }
+    void ignorableWhitespace(const XMLCh* const text, const XMLSize_t length) override { c.addText(text, length); }
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const, const Attributes& attrs) override {
+        ++c.elements;
+        c.attributes += attrs.getLength();
+    }
+    void startPrefixMapping(const XMLCh* const, const XMLCh* const) override { ++c.attributes; }
+
+    void resetDocType() override {
+        if (!fDefaultsWatched) fReader.installAdvDocHandler(&defaults);
+        fDefaultsWatched = true;
+    }
+
+    void warning(const SAXParseException&) override {}
+    void error(const SAXParseException& e) override {
+        ++c.errors;
+        c.report("error", e.getMessage(), e.getLineNumber(), e.getColumnNumber());
+    }
+    void fatalError(const SAXParseException& e) override {
+        ++c.fatal;
+        c.report("fatal error", e.getMessage(), e.getLineNumber(), e.getColumnNumber());
+    }
+
+private:
+    SAX2XMLReaderImpl& fReader;
+    bool fDefaultsWatched = false;
+};
+
+struct Options {
+    bool sax2 = false;
+    bool validate = false;
+    bool namespaces = true;
+    std::u16string scanner;
+    const char* file = nullptr;
+};
+
+int usage(const char* prog) {
+    std::fprintf(stderr, "usage: %s [--sax2] [--scanner=NAME] [--validate] [--no-namespaces] FILE\n", prog);
+    return 3;
+}
+
+int runRaw(const Options& o, const XMLCh* path, Counts& out) {
+    RawCounter counter;
+    GrammarResolver resolver(nullptr);
+    const XMLCh* const name = o.scanner.empty() ? XMLUni::fgWFXMLScanner : o.scanner.c_str();
+    std::unique_ptr<XMLScanner> scanner(
+        XMLScannerResolver::resolveScanner(name, &counter, nullptr, nullptr, &counter, nullptr, &resolver));
+    if (!scanner) return 3;
+    scanner->setURIStringPool(resolver.getStringPool());
+    scanner->setDoNamespaces(o.namespaces);
+    scanner->setValidationScheme(o.validate ? XMLScanner::Val_Always : XMLScanner::Val_Never);
+    {
+        LocalFileInputSource src(path);
+        scanner->scanDocument(src);
+    }
+    // Errors that reached no handler still make the document fail.
+    if (scanner->getErrorCount() && !counter.c.fatal && !counter.c.errors) ++counter.c.errors;
+    out = counter.c;
+    return 0;
+}
+
+int runSAX2(const Options& o, const XMLCh* path, Counts& out) {
+    SAX2XMLReaderImpl reader;
+    if (!o.scanner.empty()) {
+        reader.setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(o.scanner.c_str()));
+        if (!XMLString::equals(reader.getScanner()->getName(), o.scanner.c_str())) return 3;
+    }
+    SAX2Counter counter(reader);
+    reader.setContentHandler(&counter);
+    reader.setErrorHandler(&counter);
+    reader.setDTDHandler(&counter);
+    reader.setFeature(XMLUni::fgSAX2CoreNameSpaces, o.namespaces);
+    reader.setFeature(XMLUni::fgSAX2CoreValidation, o.validate);
+    {
+        LocalFileInputSource src(path);
+        reader.parse(src);
+    }
+    if (reader.getErrorCount() && !counter.c.fatal && !counter.c.errors) ++counter.c.errors;
+    out = counter.c;
+    out.attributes -= counter.defaults.defaulted;
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
-        return 3;
+    Options o;
+    std::string scannerArg;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sax2")
+            o.sax2 = true;
+        else if (arg == "--validate")
+            o.validate = true;
+        else if (arg == "--no-namespaces")
+            o.namespaces = false;
+        else if (arg.rfind("--scanner=", 0) == 0 && arg.size() > 10)
+            scannerArg = arg.substr(10);
+        else if (arg.rfind("--", 0) == 0 || o.file)
+            return usage(argv[0]);
+        else
+            o.file = argv[i];
     }
+    if (!o.file) return usage(argv[0]);
+    // Scanner names are ASCII.
+    for (const char ch : scannerArg) o.scanner.push_back(static_cast<char16_t>(static_cast<unsigned char>(ch)));
+
     XMLPlatformUtils::Initialize();
     int status = 0;
     {
-        Counter counter;
-        XMLStringPool uriPool;
-        WFXMLScanner scanner(&counter, nullptr, nullptr, &counter, nullptr, nullptr);
-        scanner.setURIStringPool(&uriPool);
-        scanner.setDoNamespaces(true);
-        XMLCh* path = XMLString::transcode(argv[1]);
-        {
-            LocalFileInputSource src(path);
-            scanner.scanDocument(src);
-        }
+        Counts counts;
+        XMLCh* path = XMLString::transcode(o.file);
+        status = o.sax2 ? runSAX2(o, path, counts) : runRaw(o, path, counts);
         XMLString::release(&path);
-        if (counter.fatal || scanner.getErrorCount()) status = 1;
-        std::printf("elements=%llu attributes=%llu chars=%llu\n", counter.elements, counter.attributes,
-                    counter.chars);
+        if (status == 3) {
+            std::fprintf(stderr, "unknown scanner '%s'\n", scannerArg.c_str());
+        } else {
+            status = counts.status();
+            std::printf("elements=%llu attributes=%llu chars=%llu\n", counts.elements, counts.attributes,
+                        counts.chars);
+        }
     }
     XMLPlatformUtils::Terminate();
     return status;
