@@ -304,7 +304,9 @@ inline XMLCh XMLReader::endOfLine(const XMLCh curCh, const bool inDecl) {
         fColBase = 1 - fCharIndex;
         return curCh;
     }
-    if (curCh == 0x0D || curCh == 0x85 || curCh == 0x2028) return endOfLineSlow(curCh, inDecl);
+    // Spaces and most punctuation share no bit with 2080 hex: one test.
+    if (curCh == 0x0D || ((curCh & 0x2080) != 0 && (curCh == 0x85 || curCh == 0x2028)))
+        return endOfLineSlow(curCh, inDecl);
     return curCh;
 }
 
