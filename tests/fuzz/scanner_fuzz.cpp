@@ -11,7 +11,8 @@
 //   bit 3  exit on the first fatal error (else the scan goes on after it)
 //   bit 4  external entities served from the tail (else resolution is
 //          disabled: the entity handler gives nothing and default
-//          resolution is off)
+//          resolution is off); past 32 resolutions in one parse the
+//          text served is empty
 //   bit 5  a tiny input buffer size, so character data arrives in pieces
 //
 // No file is ever opened: the file manager is replaced by one that aborts
@@ -132,6 +133,8 @@ public:
     std::vector<const XMLEntityDecl*> fEntities;
     XMLSize_t fSink = 0;
     XMLBuffer fUriBuf;
+    static const unsigned kMaxResolved = 32;
+    unsigned fResolved = 0;
 
     // ---- XMLDocumentHandler ----
     void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool) override {
@@ -263,8 +266,12 @@ public:
     void resetEntities() override {}
     InputSource* resolveEntity(XMLResourceIdentifier* id) override {
         if (!fServeEntities) return nullptr;
+        // Every entity gets the same text, so a text naming several
+        // entities expands exponentially; past a few dozen the rest are
+        // served empty.
+        const XMLSize_t len = ++fResolved <= kMaxResolved ? fEntLen : 0;
         const XMLCh* sysId = id->getSystemId();
-        return new MemBufInputSource(fEntBytes, fEntLen, sysId && *sysId ? sysId : u"ext", false);
+        return new MemBufInputSource(fEntBytes, len, sysId && *sysId ? sysId : u"ext", false);
     }
     void startInputSource(const InputSource&) override {}
 
