@@ -75,6 +75,8 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fParseInProgress(false),
       fHasExternalSubset(false),
       fElemDepth(0),
+      fLastURIId(0),
+      fLastURIText(nullptr),
       fAdvDHCount(0),
       fAdvDHListSize(32),
       fLowWaterMark(0),
@@ -466,6 +468,7 @@ void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value) {
             newScanner->setURIStringPool(fURIStringPool);
             delete fScanner;
             fScanner = newScanner;
+            fLastURIText = nullptr;
             fValidator = nullptr;
         }
     } else {
@@ -491,18 +494,35 @@ void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const {
 // Document events
 // ---------------------------------------------------------------------------
 const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
-    const XMLCh* const localName = elemDecl.getBaseName();
-    if (!prefixName || !*prefixName) return localName;
-    if (XMLString::equals(prefixName, elemDecl.getElementName()->getPrefix())) return elemDecl.getFullName();
+    if (!prefixName || !*prefixName) return elemDecl.getBaseName();
+    // The scanners pass the element name's own prefix, so the name the
+    // declaration holds is the qualified name; only another prefix needs
+    // the name built.
+    const XMLCh* const declPrefix = elemDecl.getElementName()->getPrefix();
+    if (prefixName == declPrefix || XMLString::equals(prefixName, declPrefix)) return elemDecl.getFullName();
     fTempQName->set(prefixName);
     fTempQName->append(u':');
-    fTempQName->append(localName);
+    fTempQName->append(elemDecl.getBaseName());
     return fTempQName->getRawBuffer();
 }
 
-void SAX2XMLReaderImpl::endElementMappings() {
-    if (fPrefixCounts->empty()) return;
-    const XMLSize_t count = fPrefixCounts->pop();
+const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
+    if (uriId != fLastURIId || !fLastURIText) {
+        const XMLCh* const text = fScanner->getURIText(uriId);
+        // An id not in the pool reads as empty, but may be added later.
+        if (text == XMLUni::fgZeroLenString) return text;
+        fLastURIId = uriId;
+        fLastURIText = text;
+    }
+    return fLastURIText;
+}
+
+void SAX2XMLReaderImpl::endElementMappings(const XMLSize_t depth) {
+    // Only elements that declared prefixes have an entry, marked with
+    // their depth.
+    if (fPrefixCounts->empty() || fPrefixCounts->peek() != depth) return;
+    fPrefixCounts->pop();
+    const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
     for (XMLSize_t i = 0; i < count && !fPrefixes->empty(); ++i) {
         const unsigned int prefixId = fPrefixes->pop();
         fDocHandler->endPrefixMapping(fPrefixesStorage->getValueForId(prefixId));
@@ -546,6 +566,7 @@ void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLS
 
 void SAX2XMLReaderImpl::resetDocument() {
     fElemDepth = 0;
+    fLastURIText = nullptr;
     fPrefixes->removeAllElements();
     fPrefixCounts->removeAllElements();
     fPrefixesStorage->flushAll();
@@ -574,39 +595,55 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             const XMLCh* const localName = elemDecl.getBaseName();
             const XMLCh* const qName = elementQName(elemDecl, prefixName);
 
-            if (!fNamespacePrefix) fTempAttrVec->removeAllElements();
+            // Without the namespace-prefixes feature the declarations are
+            // left out of the attributes; they are copied into the second
+            // vector only once a declaration turns up.
+            bool filtered = false;
             XMLSize_t declCount = 0;
             for (XMLSize_t i = 0; i < attrCount; ++i) {
                 XMLAttr* const attr = const_cast<XMLAttr*>(attrList.elementAt(i));
+                // A declaration is named "xmlns" or "xmlns:...": other
+                // names are mostly told apart by their first character.
                 const XMLCh* const attrPrefix = attr->getPrefix();
-                const XMLCh* const attrLocal = attr->getName();
                 const XMLCh* declPrefix = nullptr;
                 if (!attrPrefix || !*attrPrefix) {
-                    if (XMLString::equals(attrLocal, XMLUni::fgXMLNSString)) declPrefix = XMLUni::fgZeroLenString;
-                } else if (XMLString::equals(attrPrefix, XMLUni::fgXMLNSString)) {
-                    declPrefix = attrLocal;
+                    const XMLCh* const attrLocal = attr->getName();
+                    if (attrLocal && attrLocal[0] == u'x' && XMLString::equals(attrLocal, XMLUni::fgXMLNSString))
+                        declPrefix = XMLUni::fgZeroLenString;
+                } else if (attrPrefix[0] == u'x' && XMLString::equals(attrPrefix, XMLUni::fgXMLNSString)) {
+                    declPrefix = attr->getName();
                 }
                 if (declPrefix) {
                     fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
                     fPrefixes->push(fPrefixesStorage->addOrFind(declPrefix));
                     ++declCount;
-                } else if (!fNamespacePrefix) {
+                    if (!fNamespacePrefix && !filtered) {
+                        fTempAttrVec->removeAllElements();
+                        for (XMLSize_t j = 0; j < i; ++j)
+                            fTempAttrVec->addElement(const_cast<XMLAttr*>(attrList.elementAt(j)));
+                        filtered = true;
+                    }
+                } else if (filtered) {
                     fTempAttrVec->addElement(attr);
                 }
             }
-            fPrefixCounts->push(declCount);
+            if (declCount) {
+                fPrefixCounts->push(declCount);
+                fPrefixCounts->push(fElemDepth);
+            }
 
-            if (fNamespacePrefix)
-                fAttrList.setVector(&attrList, attrCount, fScanner);
-            else
+            if (filtered)
                 fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);
+            else
+                fAttrList.setVector(&attrList, attrCount, fScanner);
 
-            fDocHandler->startElement(fScanner->getURIText(uriId), localName, qName, fAttrList);
+            const XMLCh* const uri = uriText(uriId);
+            fDocHandler->startElement(uri, localName, qName, fAttrList);
 
             if (isEmpty) {
                 // The handler may have used the name buffer; form the name again.
-                fDocHandler->endElement(fScanner->getURIText(uriId), localName, elementQName(elemDecl, prefixName));
-                endElementMappings();
+                fDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName));
+                endElementMappings(fElemDepth);
             }
         }
     }
@@ -623,9 +660,8 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
         if (!fScanner->getDoNamespaces()) {
             fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
         } else {
-            fDocHandler->endElement(fScanner->getURIText(uriId), elemDecl.getBaseName(),
-                                    elementQName(elemDecl, prefixName));
-            endElementMappings();
+            fDocHandler->endElement(uriText(uriId), elemDecl.getBaseName(), elementQName(elemDecl, prefixName));
+            endElementMappings(fElemDepth ? fElemDepth - 1 : 0);
         }
     }
 

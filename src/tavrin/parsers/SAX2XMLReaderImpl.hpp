@@ -154,8 +154,12 @@ private:
     void refreshDocHandler();
     /// The qualified name of an element as the scanner reported it.
     const XMLCh* elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName);
-    /// Ends the prefix mappings of the element being closed.
-    void endElementMappings();
+    /// Ends the prefix mappings of the element being closed, which sits
+    /// at the given depth.
+    void endElementMappings(const XMLSize_t depth);
+    /// The text of a URI id; the last one asked for is kept, as runs of
+    /// elements mostly share one namespace.
+    const XMLCh* uriText(const unsigned int uriId);
     void throwIfParsing() const;
 
     /// Clears the parse-in-progress mark when a parse ends in any way.
@@ -167,6 +171,8 @@ private:
     bool fParseInProgress;
     bool fHasExternalSubset;
     XMLSize_t fElemDepth;
+    unsigned int fLastURIId;
+    const XMLCh* fLastURIText;
     XMLSize_t fAdvDHCount;
     XMLSize_t fAdvDHListSize;
     mutable XMLSize_t fLowWaterMark;
@@ -175,6 +181,8 @@ private:
     RefVectorOf<XMLAttr>* fTempAttrVec;
     XMLStringPool* fPrefixesStorage;
     ValueStackOf<unsigned int>* fPrefixes;
+    /// For each open element that declared prefixes: the number of them,
+    /// then the element's depth on top.
     ValueStackOf<XMLSize_t>* fPrefixCounts;
     XMLBuffer* fTempQName;
     DTDHandler* fDTDHandler;
