@@ -11,13 +11,9 @@ VecAttributesImpl::~VecAttributesImpl() {
     if (fAdopt) delete const_cast<RefVectorOf<XMLAttr>*>(fVector);
 }
 
-void VecAttributesImpl::setVector(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count,
-                                  const XMLScanner* const scanner, const bool adopt) {
-    if (fAdopt && fVector != srcVec) delete const_cast<RefVectorOf<XMLAttr>*>(fVector);
-    fAdopt = adopt;
-    fCount = srcVec ? count : 0;
-    fVector = srcVec;
-    fScanner = scanner;
+void VecAttributesImpl::releaseAdopted() {
+    delete const_cast<RefVectorOf<XMLAttr>*>(fVector);
+    fAdopt = false;
 }
 
 const XMLCh* VecAttributesImpl::getURI(const XMLSize_t index) const {

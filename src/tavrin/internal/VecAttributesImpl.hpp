@@ -35,12 +35,20 @@ public:
     /// Views the first count entries of srcVec; deletes a vector adopted
     /// before, and adopts srcVec when adopt is set.
     void setVector(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count, const XMLScanner* const scanner,
-                   const bool adopt = false);
+                   const bool adopt = false) {
+        // Set once per element: the common case stays inline.
+        if (fAdopt && fVector != srcVec) releaseAdopted();
+        fAdopt = adopt;
+        fCount = srcVec ? count : 0;
+        fVector = srcVec;
+        fScanner = scanner;
+    }
 
 private:
     VecAttributesImpl(const VecAttributesImpl&) = delete;
     VecAttributesImpl& operator=(const VecAttributesImpl&) = delete;
 
+    void releaseAdopted();
     const XMLAttr* findByQName(const XMLCh* const qName, XMLSize_t& index) const;
     const XMLAttr* findByURI(const XMLCh* const uri, const XMLCh* const localPart, XMLSize_t& index) const;
 

@@ -493,8 +493,9 @@ void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const {
 // ---------------------------------------------------------------------------
 // Document events
 // ---------------------------------------------------------------------------
-const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
-    if (!prefixName || !*prefixName) return elemDecl.getBaseName();
+inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
+                                                   const XMLCh* const localName) {
+    if (!prefixName || !*prefixName) return localName;
     // The scanners pass the element name's own prefix, so the name the
     // declaration holds is the qualified name; only another prefix needs
     // the name built.
@@ -502,11 +503,11 @@ const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDecl, con
     if (prefixName == declPrefix || XMLString::equals(prefixName, declPrefix)) return elemDecl.getFullName();
     fTempQName->set(prefixName);
     fTempQName->append(u':');
-    fTempQName->append(elemDecl.getBaseName());
+    fTempQName->append(localName);
     return fTempQName->getRawBuffer();
 }
 
-const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
+inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
     if (uriId != fLastURIId || !fLastURIText) {
         const XMLCh* const text = fScanner->getURIText(uriId);
         // An id not in the pool reads as empty, but may be added later.
@@ -593,7 +594,7 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                 fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
         } else {
             const XMLCh* const localName = elemDecl.getBaseName();
-            const XMLCh* const qName = elementQName(elemDecl, prefixName);
+            const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
 
             // Without the namespace-prefixes feature the declarations are
             // left out of the attributes; they are copied into the second
@@ -642,7 +643,7 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
 
             if (isEmpty) {
                 // The handler may have used the name buffer; form the name again.
-                fDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName));
+                fDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
                 endElementMappings(fElemDepth);
             }
         }
@@ -660,7 +661,8 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
         if (!fScanner->getDoNamespaces()) {
             fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
         } else {
-            fDocHandler->endElement(uriText(uriId), elemDecl.getBaseName(), elementQName(elemDecl, prefixName));
+            const XMLCh* const localName = elemDecl.getBaseName();
+            fDocHandler->endElement(uriText(uriId), localName, elementQName(elemDecl, prefixName, localName));
             endElementMappings(fElemDepth ? fElemDepth - 1 : 0);
         }
     }

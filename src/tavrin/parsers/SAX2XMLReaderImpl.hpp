@@ -153,7 +153,9 @@ private:
     void refreshEntityHandler();
     void refreshDocHandler();
     /// The qualified name of an element as the scanner reported it.
-    const XMLCh* elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName);
+    /// localName is the element's base name.
+    const XMLCh* elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
+                              const XMLCh* const localName);
     /// Ends the prefix mappings of the element being closed, which sits
     /// at the given depth.
     void endElementMappings(const XMLSize_t depth);
