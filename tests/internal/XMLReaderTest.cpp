@@ -837,6 +837,107 @@ TEST(XMLReaderTest, RunsEndWhereTheTablesSay) {
     }
 }
 
+// Attribute value runs hold the characters a value keeps as they are: no
+// closing quote, reference, '<', tab or line end, surrogate or character the
+// version rejects; the space and ']' belong to them.
+TEST(XMLReaderTest, AttributeValueRunsEndAtEachSpecialCharacter) {
+    const bool hostSSE2 = XMLPlatformUtils::fgSSE2ok;
+    struct Restore {
+        bool value;
+        ~Restore() { XMLPlatformUtils::fgSSE2ok = value; }
+    } restore{hostSSE2};
+    for (const bool blocks : {true, false})
+    for (const XMLReader::XMLVersion version : {XMLReader::Version1_0, XMLReader::Version1_1})
+    for (const XMLCh quote : {u'"', u'\''}) {
+        XMLPlatformUtils::fgSSE2ok = blocks && hostSSE2;
+        SCOPED_TRACE(blocks ? "blocks" : "units");
+        SCOPED_TRACE(version);
+        SCOPED_TRACE(static_cast<char>(quote));
+        ReaderOptions o;
+        o.version = version;
+        const bool v11 = version == XMLReader::Version1_1;
+        const auto expectPlain = [&](const XMLCh u) {
+            if (u == u' ') return true;
+            const bool xmlChar = v11 ? XMLChar1_1::isXMLChar(u) : XMLChar1_0::isXMLChar(u);
+            const bool space = v11 ? XMLChar1_1::isWhitespace(u) : XMLChar1_0::isWhitespace(u);
+            return xmlChar && !space && u != u'&' && u != u'<' && u != quote && u != 0x85 && u != 0x2028 &&
+                   !(u >= 0xD800 && u <= 0xDFFF);
+        };
+
+        // Every unit, after 0 to 10 plain characters.
+        Units text;
+        for (unsigned u = 0; u <= 0xFFFF; ++u) {
+            text.append(u % 11, u % 3 ? u'a' : u' ');
+            text.push_back(static_cast<XMLCh>(u));
+        }
+        ReaderPtr r = internalReader(text, o);
+        XMLBuffer buf;
+        Units got;
+        std::vector<bool> stoppedAt;
+        for (;;) {
+            if (!r->charsLeftInBuffer() && !r->refreshCharBuffer()) break;
+            buf.reset();
+            const XMLFileLoc col = r->getColumnNumber();
+            if (r->movePlainAttChars(buf, quote)) {
+                got += bufText(buf);
+                ASSERT_EQ(col + buf.getLen(), r->getColumnNumber());
+                continue;
+            }
+            EXPECT_EQ(0u, buf.getLen());
+            XMLCh ch;
+            ASSERT_TRUE(r->getNextChar(ch));
+            stoppedAt.resize(got.size() + 1);
+            stoppedAt[got.size()] = true;
+            got.push_back(ch);
+        }
+        ASSERT_EQ(text, got);
+        stoppedAt.resize(got.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            ASSERT_NE(expectPlain(text[i]), stoppedAt[i]) << "unit " << std::hex << text[i];
+    }
+}
+
+TEST(XMLReaderTest, AttributeValueRunsStopAtTheBufferEnd) {
+    const Units value = Units(XMLReader::kCharBufSize * 2 + 5, u'v') + u"] w";
+    ReaderPtr r = sensedReader(utf8(u"'" + value + u"'/>"));
+    XMLCh ch;
+    ASSERT_TRUE(r->skipIfQuote(ch));
+    XMLBuffer buf;
+    int runs = 0;
+    for (;;) {
+        const XMLSize_t before = buf.getLen();
+        if (r->movePlainAttChars(buf, u'\'')) {
+            ++runs;
+            ASSERT_GT(buf.getLen(), before);
+            // A run ends at the quote or where the buffered characters end.
+            if (r->charsLeftInBuffer()) {
+                XMLCh next;
+                ASSERT_TRUE(r->peekNextChar(next));
+                EXPECT_EQ(u'\'', next);
+            }
+            continue;
+        }
+        // Nothing buffered, or the quote: one character, refilling if need be.
+        ASSERT_TRUE(r->getNextChar(ch));
+        if (ch == u'\'') break;
+        buf.append(ch);
+    }
+    EXPECT_EQ(value, bufText(buf));
+    EXPECT_GE(runs, 3);
+    EXPECT_EQ(1u, r->getLineNumber());
+    EXPECT_EQ(value.size() + 3, r->getColumnNumber());
+    EXPECT_EQ(Units(u"/>"), drain(*r));
+    // Nothing moves at the quote itself or at the end of the entity.
+    ReaderPtr q = sensedReader(utf8(u"\"x\"'"));
+    ASSERT_TRUE(q->skipIfQuote(ch));
+    EXPECT_TRUE(q->movePlainAttChars(buf, u'"'));
+    EXPECT_FALSE(q->movePlainAttChars(buf, u'"'));
+    ASSERT_TRUE(q->getNextChar(ch));
+    EXPECT_TRUE(q->movePlainAttChars(buf, u'"'));  // the other quote is data
+    EXPECT_FALSE(q->movePlainAttChars(buf, u'"'));
+    EXPECT_FALSE(q->getNextChar(ch));
+}
+
 TEST(XMLReaderTest, ParameterEntityOutsideALiteralIsPaddedWithSpaces) {
     ReaderOptions o;
     o.type = XMLReader::ParameterEntity;

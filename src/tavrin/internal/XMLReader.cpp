@@ -129,6 +129,46 @@ inline XMLSize_t plainRunEnd(const XMLCh* const buf, XMLSize_t idx, const XMLSiz
     return idx;
 }
 
+// Whether a unit belongs to a run of plain attribute value characters: the
+// table's plain content characters and ']', without the closing quote, the
+// tab (it becomes a space) and NEL and LINE SEPARATOR (the reader handles
+// their line and column).
+template <class CharClass>
+inline bool isPlainAttValueChar(const XMLCh ch, const XMLCh quoteCh) {
+    return (CharClass::isPlainContentChar(ch) || ch == u']') && ch != quoteCh && ch != chTab && ch != 0x85 &&
+           ch != 0x2028;
+}
+
+// The end of the run of plain attribute value characters in buf[idx, avail).
+template <class CharClass>
+inline XMLSize_t plainAttRunEnd(const XMLCh* const buf, XMLSize_t idx, const XMLSize_t avail, const XMLCh quoteCh) {
+#if defined(__SSE2__)
+    if (XMLPlatformUtils::fgSSE2ok) {
+        // Exact below 7F hex: 20 to 7E hex without '<', '&' and the quote.
+        // A0 to D7FF hex without LINE SEPARATOR is plain in both tables.
+        const __m128i quotes = _mm_set1_epi16(static_cast<short>(quoteCh));
+        while (idx + 8 <= avail) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + idx));
+            const __m128i ok = _mm_or_si128(lanesInRange(v, 0x20, 0x7E), lanesInRange(v, 0xA0, 0xD7FF));
+            const __m128i bad = _mm_or_si128(_mm_or_si128(lanesEqual(v, u'<'), lanesEqual(v, u'&')),
+                                             _mm_or_si128(_mm_cmpeq_epi16(v, quotes), lanesEqual(v, 0x2028)));
+            const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(bad, ok))) & 0xFFFFu;
+            if (!stops) {
+                idx += 8;
+                continue;
+            }
+            const unsigned first = stops & (0u - stops);
+            idx += static_cast<unsigned>(__builtin_ctz(stops)) / 2;
+            if (!(first & lanesAbove(v, 0x7E))) return idx;
+            if (!isPlainAttValueChar<CharClass>(buf[idx], quoteCh)) return idx;
+            ++idx;
+        }
+    }
+#endif
+    while (idx < avail && isPlainAttValueChar<CharClass>(buf[idx], quoteCh)) ++idx;
+    return idx;
+}
+
 bool isHostLittleEndian() {
     const XMLUInt16 probe = 1;
     XMLByte first;
@@ -1082,6 +1122,16 @@ bool XMLReader::movePlainContentChars(XMLBuffer& dest) {
     if (start == fCharsAvail || !isPlainContentChar(fCharBuf[start])) return false;
     const XMLSize_t end = fXMLVersion == Version1_1 ? plainRunEnd<XMLChar1_1>(fCharBuf, start + 1, fCharsAvail)
                                                      : plainRunEnd<XMLChar1_0>(fCharBuf, start + 1, fCharsAvail);
+    dest.append(fCharBuf + start, end - start);
+    fCharIndex = end;
+    return true;
+}
+
+bool XMLReader::movePlainAttChars(XMLBuffer& dest, const XMLCh quoteCh) {
+    const XMLSize_t start = fCharIndex;
+    const XMLSize_t end = fXMLVersion == Version1_1 ? plainAttRunEnd<XMLChar1_1>(fCharBuf, start, fCharsAvail, quoteCh)
+                                                     : plainAttRunEnd<XMLChar1_0>(fCharBuf, start, fCharsAvail, quoteCh);
+    if (end == start) return false;
     dest.append(fCharBuf + start, end - start);
     fCharIndex = end;
     return true;

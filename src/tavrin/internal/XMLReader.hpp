@@ -198,6 +198,12 @@ public:
     /// Appends the run of plain content characters already buffered (no
     /// refill); returns whether any were moved.
     bool movePlainContentChars(XMLBuffer& dest);
+    /// Appends the run of attribute value characters already buffered (no
+    /// refill) that need neither a check nor a change: it ends at quoteCh,
+    /// '&', '<', a tab or line end, NEL, LINE SEPARATOR, a surrogate and any
+    /// unit the version's table does not take as plain (space and ']' are
+    /// part of it). Returns whether any were moved.
+    bool movePlainAttChars(XMLBuffer& dest, const XMLCh quoteCh);
 
     // ---- Position and identity ----
     XMLFileLoc getLineNumber() const { return fCurLine; }

@@ -1300,10 +1300,14 @@ bool XMLScanner::scanAttValue(const XMLCh* const attrName, XMLBuffer& toFill) {
     const XMLSize_t curReader = curReaderNum();
 
     // The common value: plain characters up to the closing quote, read
-    // straight from the value's own reader.
+    // straight from the value's own reader: whole runs from its buffer, the
+    // character that ends a run (or a run cut by the buffer's end) one at a
+    // time.
     XMLReader* const reader = fReaderMgr.getCurrentReader();
     XMLCh nextCh;
-    while (reader->getNextChar(nextCh)) {
+    while (true) {
+        reader->movePlainAttChars(toFill, quoteCh);
+        if (!reader->getNextChar(nextCh)) break;
         if (nextCh == quoteCh) return true;
         if (!isPlainAttChar(nextCh)) return scanAttValueSlow(attrName, toFill, quoteCh, curReader, nextCh);
         toFill.append(nextCh);
@@ -1324,7 +1328,9 @@ bool XMLScanner::scanAttValueSlow(const XMLCh* const attrName, XMLBuffer& toFill
             XMLReader* const reader = fReaderMgr.getCurrentReader();
             bool haveChar = false;
             if (!gotLeadingSurrogate && reader->getReaderNum() == curReader) {
-                while (reader->getNextChar(nextCh)) {
+                while (true) {
+                    reader->movePlainAttChars(toFill, quoteCh);
+                    if (!reader->getNextChar(nextCh)) break;
                     if (nextCh == quoteCh) return true;
                     if (!isPlainAttChar(nextCh)) {
                         haveChar = true;
