@@ -518,10 +518,14 @@ inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
     return fLastURIText;
 }
 
-void SAX2XMLReaderImpl::endElementMappings(const XMLSize_t depth) {
+inline void SAX2XMLReaderImpl::endElementMappings(const XMLSize_t depth) {
     // Only elements that declared prefixes have an entry, marked with
     // their depth.
     if (fPrefixCounts->empty() || fPrefixCounts->peek() != depth) return;
+    endPrefixMappings();
+}
+
+void SAX2XMLReaderImpl::endPrefixMappings() {
     fPrefixCounts->pop();
     const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
     for (XMLSize_t i = 0; i < count && !fPrefixes->empty(); ++i) {

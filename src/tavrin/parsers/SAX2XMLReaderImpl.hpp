@@ -159,6 +159,8 @@ private:
     /// Ends the prefix mappings of the element being closed, which sits
     /// at the given depth.
     void endElementMappings(const XMLSize_t depth);
+    /// Pops the top entry of the mapping counts and ends its prefixes.
+    void endPrefixMappings();
     /// The text of a URI id; the last one asked for is kept, as runs of
     /// elements mostly share one namespace.
     const XMLCh* uriText(const unsigned int uriId);
