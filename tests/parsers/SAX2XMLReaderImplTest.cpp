@@ -354,6 +354,52 @@ TEST_F(SAX2XMLReaderImplTest, NestedMappingsEndWithTheirElement) {
                                                 "end:{}a(a)", "endPrefix:p", "endDocument"}));
 }
 
+// Declarations after ordinary attributes, names that start like a
+// declaration but are none, and siblings with and without declarations
+// at the same depth, through both scanners (one reports empty-element
+// tags as start and end, the other in one event).
+TEST_F(SAX2XMLReaderImplTest, MappingsAndFilteredAttributesPerScanner) {
+    const std::string doc =
+        "<r x='0' xa='1' xml:lang='en'>"
+        "<a k='1' xmlns:p='urn:p' xb='2' xmlns='urn:d'><p:b xmlns:q='urn:q' q:c='3'/><c/></a>"
+        "<a/><d xmlns:p='urn:e'><p:e/></d></r>";
+    const std::vector<std::string> expected{"locator",
+                                            "startDocument",
+                                            "start:{}r(r) {}x(x)=0 {}xa(xa)=1 "
+                                            "{http://www.w3.org/XML/1998/namespace}lang(xml:lang)=en",
+                                            "startPrefix:p=urn:p",
+                                            "startPrefix:=urn:d",
+                                            "start:{urn:d}a(a) {}k(k)=1 {}xb(xb)=2",
+                                            "startPrefix:q=urn:q",
+                                            "start:{urn:p}b(p:b) {urn:q}c(q:c)=3",
+                                            "end:{urn:p}b(p:b)",
+                                            "endPrefix:q",
+                                            "start:{urn:d}c(c)",
+                                            "end:{urn:d}c(c)",
+                                            "end:{urn:d}a(a)",
+                                            "endPrefix:",
+                                            "endPrefix:p",
+                                            "start:{}a(a)",
+                                            "end:{}a(a)",
+                                            "startPrefix:p=urn:e",
+                                            "start:{}d(d)",
+                                            "start:{urn:e}e(p:e)",
+                                            "end:{urn:e}e(p:e)",
+                                            "end:{}d(d)",
+                                            "endPrefix:p",
+                                            "end:{}r(r)",
+                                            "endDocument"};
+    for (const XMLCh* const scanner : {XMLUni::fgIGXMLScanner, XMLUni::fgWFXMLScanner}) {
+        SCOPED_TRACE(narrow(scanner));
+        reader->setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(scanner));
+        rec.events.clear();
+        EXPECT_EQ(parse(doc), expected);
+        // A second parse starts from clean mapping state.
+        rec.events.clear();
+        EXPECT_EQ(parse(doc), expected);
+    }
+}
+
 TEST_F(SAX2XMLReaderImplTest, WithoutNamespacesNamesAreRaw) {
     reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
     const auto events = parse("<p:a xmlns:p='urn:p' p:x='1'><b/></p:a>");
