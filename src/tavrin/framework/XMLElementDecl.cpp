@@ -17,19 +17,7 @@ XMLElementDecl::XMLElementDecl(MemoryManager* const manager)
 
 XMLElementDecl::~XMLElementDecl() { delete fElementName; }
 
-const XMLCh* XMLElementDecl::getBaseName() const {
-    return fElementName ? fElementName->getLocalPart() : XMLUni::fgZeroLenString;
-}
-
-XMLCh* XMLElementDecl::getBaseName() {
-    return const_cast<XMLCh*>(fElementName ? fElementName->getLocalPart() : XMLUni::fgZeroLenString);
-}
-
 unsigned int XMLElementDecl::getURI() const { return fElementName ? fElementName->getURI() : 0; }
-
-const XMLCh* XMLElementDecl::getFullName() const {
-    return fElementName ? fElementName->getRawName() : XMLUni::fgZeroLenString;
-}
 
 void XMLElementDecl::setElementName(const XMLCh* const prefix, const XMLCh* const localPart,
                                     const unsigned int uriId) {

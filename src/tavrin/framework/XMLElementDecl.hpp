@@ -46,12 +46,12 @@ public:
 
     /// The name's local part, raw name and URI id; empty strings and 0
     /// before a name is set.
-    const XMLCh* getBaseName() const;
-    XMLCh* getBaseName();
+    const XMLCh* getBaseName() const { return fElementName ? fElementName->getLocalPart() : &chNull; }
+    XMLCh* getBaseName() { return const_cast<XMLCh*>(static_cast<const XMLElementDecl*>(this)->getBaseName()); }
     unsigned int getURI() const;
     const QName* getElementName() const { return fElementName; }
     QName* getElementName() { return fElementName; }
-    const XMLCh* getFullName() const;
+    const XMLCh* getFullName() const { return fElementName ? fElementName->getRawName() : &chNull; }
     CreateReasons getCreateReason() const { return fCreateReason; }
     XMLSize_t getId() const { return fId; }
     bool isDeclared() const { return fCreateReason == Declared; }

@@ -12,7 +12,6 @@ namespace {
 // Extra units allocated beyond the needed length, so that a buffer can be
 // reused for somewhat longer names.
 const XMLSize_t kSlack = 8;
-const XMLCh gEmpty[1] = {0};
 }  // namespace
 
 QName::QName(MemoryManager* const manager)
@@ -58,8 +57,6 @@ QName& QName::operator=(const QName& qname) {
 
 QName::~QName() { cleanUp(); }
 
-const XMLCh* QName::getPrefix() const { return fPrefix ? fPrefix : gEmpty; }
-const XMLCh* QName::getLocalPart() const { return fLocalPart ? fLocalPart : gEmpty; }
 
 const XMLCh* QName::getRawName() const {
     if (fRawName && fRawName[0]) return fRawName;

@@ -28,8 +28,9 @@ public:
     /// the URI id; the raw name is rebuilt on demand.
     TAVRIN_DECLARE_SERIALIZABLE(QName)
 
-    const XMLCh* getPrefix() const;
-    const XMLCh* getLocalPart() const;
+    /// Never null: an unset part reads as the empty string.
+    const XMLCh* getPrefix() const { return fPrefix ? fPrefix : &chNull; }
+    const XMLCh* getLocalPart() const { return fLocalPart ? fLocalPart : &chNull; }
     unsigned int getURI() const { return fURIId; }
     /// prefix:local, or the local part alone when there is no prefix.
     const XMLCh* getRawName() const;
