@@ -361,6 +361,22 @@ TEST_F(IGXMLScannerTest, ParameterEntitiesOfTheInternalSubsetServeTheExternalOne
     EXPECT_EQ(std::vector<std::string>{"a=[included] CDATA default"}, rec.atts);
 }
 
+// A subset that stops early leaves parameter-entity readers on the stack;
+// they must be gone before the declarations they refer to are freed, also
+// when the scan goes on after fatal errors.
+TEST_F(IGXMLScannerTest, SubsetEndingInsideAParameterEntity) {
+    scanner->setExitOnFirstFatal(false);
+    for (const std::string& doc : {std::string("<!DOCTYPE t[<!ENTITY % xx '>>;'>%xx"),
+                                  std::string("<!DOCTYPE t [<!ENTITY % xx '>>;'> %xx;]><t/>")}) {
+        const Codes codes = parse(doc);
+        EXPECT_FALSE(codes.empty()) << doc;
+    }
+    dir.write("d.dtd", std::string("<!ENTITY % e1 SYSTEM 'x.ent'>%e1;"));
+    dir.write("x.ent", std::string("<!ENTITY a 'b'", 14) + std::string(1, '\0'));
+    const std::string path = dir.write("d.xml", "<!DOCTYPE d SYSTEM 'd.dtd'><d/>");
+    EXPECT_FALSE(parseFile(path).empty());
+}
+
 TEST_F(IGXMLScannerTest, ExternalSubsetReadOnlyWhenAskedFor) {
     dir.write("e.dtd", "<!ATTLIST r a CDATA 'fromdtd'>");
     const std::string path = dir.write("d.xml", "<!DOCTYPE r SYSTEM 'e.dtd'><r/>");

@@ -396,6 +396,23 @@ void IGXMLScanner::scanDocTypeDecl() {
     DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
     dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
 
+    // Readers of parameter entities refer to declarations the DTD scanner
+    // owns. Whatever way the subsets end, pop every reader they left on the
+    // stack before the DTD scanner (declared first) goes away.
+    struct SubsetReaderGuard {
+        ReaderMgr& fMgr;
+        const XMLSize_t fDepth;
+        const XMLSize_t fReaderNum;
+        ~SubsetReaderGuard() {
+            try {
+                if (fMgr.getCurrentReader() && fMgr.getReaderDepth() > fDepth) fMgr.cleanStackBackTo(fReaderNum);
+            } catch (...) {
+                // The document's own reader is gone as well; nothing of the
+                // subsets is left to pop.
+            }
+        }
+    } subsetReaderGuard{fReaderMgr, fReaderMgr.getReaderDepth(), curReaderNum()};
+
     XMLBufBid bbPubId(&fBufMgr);
     XMLBufBid bbSysId(&fBufMgr);
     bool hasIntSubset = false;
