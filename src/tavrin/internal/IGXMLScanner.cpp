@@ -170,55 +170,9 @@ void IGXMLScanner::endOfRoot() {
     if (fValidate) checkIDRefs();
 }
 
-void IGXMLScanner::scanDocument(const InputSource& src) {
-    ++fSequenceId;
-    guardedScan(
-        [&]() {
-            scanReset(src);
-            if (fDocHandler) fDocHandler->startDocument();
-            scanProlog();
-            if (fReaderMgr.atEOF()) {
-                emitError(XMLErrs::EmptyXMLDocument);
-            } else if (scanContent()) {
-                endOfRoot();
-                scanMiscellaneous();
-            }
-            if (fDocHandler) fDocHandler->endDocument();
-            return true;
-        },
-        false, false);
-}
+void IGXMLScanner::scanDocument(const InputSource& src) { scanWholeDocument(src); }
 
-bool IGXMLScanner::scanNext(XMLPScanToken& token) {
-    if (!isLegalToken(token))
-        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallScanNextIllegalPoint, fMemoryManager);
-
-    return guardedScan(
-        [&]() {
-            bool inMarkup = false;
-            try {
-                XMLSize_t orgReader = 0;
-                const XMLTokens curToken = senseNextToken(orgReader);
-                if (curToken == Token_EOF) {
-                    if (!fElemStack.isEmpty()) reportUnclosedElement();
-                    return false;
-                }
-                inMarkup = curToken != Token_CharData;
-                bool gotData = true;
-                scanContentToken(curToken, orgReader, gotData);
-                if (!gotData) {
-                    endOfRoot();
-                    scanMiscellaneous();
-                    if (fDocHandler) fDocHandler->endDocument();
-                }
-            } catch (const EndOfEntityException& toCatch) {
-                if (inMarkup) emitError(XMLErrs::PartialMarkupEntityValue);
-                if (fDocHandler) fDocHandler->endEntityReference(toCatch.getEntity());
-            }
-            return true;
-        },
-        true, true);
-}
+bool IGXMLScanner::scanNext(XMLPScanToken& token) { return scanNextToken(token); }
 
 void IGXMLScanner::scanReset(const InputSource& src) {
     fGrammarResolver->cacheGrammarFromParse(fToCacheGrammar);

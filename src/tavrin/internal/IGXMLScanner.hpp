@@ -99,7 +99,7 @@ private:
     EntityExpRes expandEntity(DTDEntityDecl* const decl, const bool inAttVal);
     /// Reports a document that is complete: the ID references, when
     /// validating.
-    void endOfRoot();
+    void endOfRoot() override;
 
     DTDValidator* fDTDValidator;
     DTDGrammar* fDTDGrammar;

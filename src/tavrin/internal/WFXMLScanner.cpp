@@ -69,53 +69,9 @@ InputSource* WFXMLScanner::resolveSystemId(const XMLCh* const, const XMLCh* cons
 // ---------------------------------------------------------------------------
 // Whole documents and progressive parsing
 // ---------------------------------------------------------------------------
-void WFXMLScanner::scanDocument(const InputSource& src) {
-    ++fSequenceId;
-    guardedScan(
-        [&]() {
-            scanReset(src);
-            if (fDocHandler) fDocHandler->startDocument();
-            scanProlog();
-            if (fReaderMgr.atEOF()) {
-                emitError(XMLErrs::EmptyXMLDocument);
-            } else if (scanContent()) {
-                scanMiscellaneous();
-            }
-            if (fDocHandler) fDocHandler->endDocument();
-            return true;
-        },
-        false, false);
-}
+void WFXMLScanner::scanDocument(const InputSource& src) { scanWholeDocument(src); }
 
-bool WFXMLScanner::scanNext(XMLPScanToken& token) {
-    if (!isLegalToken(token))
-        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallScanNextIllegalPoint, fMemoryManager);
-
-    return guardedScan(
-        [&]() {
-            bool inMarkup = false;
-            try {
-                XMLSize_t orgReader = 0;
-                const XMLTokens curToken = senseNextToken(orgReader);
-                if (curToken == Token_EOF) {
-                    if (!fElemStack.isEmpty()) reportUnclosedElement();
-                    return false;
-                }
-                inMarkup = curToken != Token_CharData;
-                bool gotData = true;
-                scanContentToken(curToken, orgReader, gotData);
-                if (!gotData) {
-                    scanMiscellaneous();
-                    if (fDocHandler) fDocHandler->endDocument();
-                }
-            } catch (const EndOfEntityException& toCatch) {
-                if (inMarkup) emitError(XMLErrs::PartialMarkupEntityValue);
-                if (fDocHandler) fDocHandler->endEntityReference(toCatch.getEntity());
-            }
-            return true;
-        },
-        true, true);
-}
+bool WFXMLScanner::scanNext(XMLPScanToken& token) { return scanNextToken(token); }
 
 void WFXMLScanner::scanReset(const InputSource& src) {
     if (fDocHandler) fDocHandler->resetDocument();

@@ -1801,4 +1801,57 @@ void XMLScanner::readCharData(XMLBuffer& toUse) {
     sendCharData(toUse);
 }
 
+// ---------------------------------------------------------------------------
+// Whole documents and progressive parsing, shared by every scanner
+// ---------------------------------------------------------------------------
+void XMLScanner::scanWholeDocument(const InputSource& src) {
+    ++fSequenceId;
+    guardedScan(
+        [&]() {
+            scanReset(src);
+            if (fDocHandler) fDocHandler->startDocument();
+            scanProlog();
+            if (fReaderMgr.atEOF()) {
+                emitError(XMLErrs::EmptyXMLDocument);
+            } else if (scanContent()) {
+                endOfRoot();
+                scanMiscellaneous();
+            }
+            if (fDocHandler) fDocHandler->endDocument();
+            return true;
+        },
+        false, false);
+}
+
+bool XMLScanner::scanNextToken(XMLPScanToken& token) {
+    if (!isLegalToken(token))
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallScanNextIllegalPoint, fMemoryManager);
+
+    return guardedScan(
+        [&]() {
+            bool inMarkup = false;
+            try {
+                XMLSize_t orgReader = 0;
+                const XMLTokens curToken = senseNextToken(orgReader);
+                if (curToken == Token_EOF) {
+                    if (!fElemStack.isEmpty()) reportUnclosedElement();
+                    return false;
+                }
+                inMarkup = curToken != Token_CharData;
+                bool gotData = true;
+                scanContentToken(curToken, orgReader, gotData);
+                if (!gotData) {
+                    endOfRoot();
+                    scanMiscellaneous();
+                    if (fDocHandler) fDocHandler->endDocument();
+                }
+            } catch (const EndOfEntityException& toCatch) {
+                if (inMarkup) emitError(XMLErrs::PartialMarkupEntityValue);
+                if (fDocHandler) fDocHandler->endEntityReference(toCatch.getEntity());
+            }
+            return true;
+        },
+        true, true);
+}
+
 }  // namespace tavrinc_3_3

@@ -276,6 +276,11 @@ protected:
     void scanComment();
     bool scanCharRef(XMLCh& toFill, XMLCh& second);
     void scanMiscellaneous();
+    /// The whole-document and next-token loops every scanner runs; a scanner
+    /// adds its work after the root element in endOfRoot.
+    void scanWholeDocument(const InputSource& src);
+    bool scanNextToken(XMLPScanToken& token);
+    virtual void endOfRoot() {}
     XMLTokens senseNextToken(XMLSize_t& orgReader);
     bool scanEq(bool inDecl = false);
     unsigned int resolvePrefix(const XMLCh* const prefix, const ElemStack::MapModes mode);
