@@ -128,7 +128,7 @@ TEST_F(ContentModelTest, DTDModelsTable) {
     }
 }
 
-// With no children a DFA succeeds exactly when the specification is nullable.
+// With no children a DFA succeeds exactly when the content model is nullable.
 TEST_F(ContentModelTest, NullableModelsWithNoChildren) {
     const struct {
         const char* model;

@@ -754,7 +754,7 @@ ContentSpecNode* DTDScanner::scanChildName(XMLBuffer& bufToUse, const bool check
 // Reads a children group after its "(". Sibling operands are linked in a
 // loop, and "(" that open a group at its start are counted rather than
 // recursed into; only a group that follows a separator recurses, and the
-// shared counter refuses more than 1000 such calls per specification, so
+// shared counter refuses more than 1000 such calls per content model, so
 // the stack depth stays bounded whatever the input.
 ContentSpecNode* DTDScanner::scanChildren(const DTDElementDecl& elemDecl, XMLBuffer& bufToUse,
                                           unsigned int& depth) {
