@@ -2,6 +2,7 @@
 #include <tavrin/util/TranscodingException.hpp>
 #include <tavrin/util/XMLString.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -49,11 +50,16 @@ XMLSize_t IConvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
     // Bytes consumed without output (shift sequences) count towards the
     // next character.
     XMLSize_t pendingBytes = 0;
+    // iconv sees a small window of the source at a time (its multi-step
+    // converters walk all the input they are given); a character cut by the
+    // window is looked at again through a wider one.
+    const size_t kWindow = 16;
+    size_t window = kWindow;
 
     while (srcPtr < srcEnd && outPtr < outEnd) {
         unsigned char cps[16];
         char* inBuf = reinterpret_cast<char*>(const_cast<XMLByte*>(srcPtr));
-        size_t inLeft = static_cast<size_t>(srcEnd - srcPtr);
+        size_t inLeft = std::min(static_cast<size_t>(srcEnd - srcPtr), window);
         // Room for one code point, so that iconv stops after one character.
         // A sequence that decodes to several code points needs more.
         size_t room = 4;
@@ -63,7 +69,7 @@ XMLSize_t IConvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
             char* outBuf = reinterpret_cast<char*>(cps);
             outLeft = room;
             inBuf = reinterpret_cast<char*>(const_cast<XMLByte*>(srcPtr));
-            inLeft = static_cast<size_t>(srcEnd - srcPtr);
+            inLeft = std::min(static_cast<size_t>(srcEnd - srcPtr), window);
             rc = iconv(cd(fToUnicode), &inBuf, &inLeft, &outBuf, &outLeft);
             if (rc == static_cast<size_t>(-1) && errno == E2BIG && outLeft == room && room < sizeof(cps)) {
                 room += 4;
@@ -76,6 +82,12 @@ XMLSize_t IConvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
         const XMLSize_t produced = (room - outLeft) / 4;
 
         if (produced == 0) {
+            if (err == EINVAL && window < static_cast<size_t>(srcEnd - srcPtr)) {
+                srcPtr += consumed;
+                pendingBytes += consumed;
+                window *= 2;
+                continue;
+            }
             if (err == EILSEQ) {
                 // A lone byte that iconv reports incomplete starts a longer
                 // sequence; otherwise the byte itself is invalid.
@@ -132,6 +144,7 @@ XMLSize_t IConvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
             }
         }
         srcPtr += consumed;
+        window = kWindow;
     }
 
     bytesEaten = static_cast<XMLSize_t>(srcPtr - srcData);
