@@ -2,6 +2,7 @@
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/framework/XMLEntityDecl.hpp>
 #include <tavrin/framework/XMLNotationDecl.hpp>
+#include <tavrin/internal/AdvDocHandlerList.hpp>
 #include <tavrin/internal/XMLScanner.hpp>
 #include <tavrin/internal/XMLScannerResolver.hpp>
 #include <tavrin/parsers/SAXParser.hpp>
@@ -157,26 +158,12 @@ void SAXParser::setPSVIHandler(PSVIHandler* const handler) {
 }
 
 void SAXParser::installAdvDocHandler(XMLDocumentHandler* const toInstall) {
-    if (fAdvDHCount == fAdvDHListSize) {
-        const XMLSize_t newSize = static_cast<XMLSize_t>(fAdvDHListSize * 1.5);
-        XMLDocumentHandler** newList =
-            static_cast<XMLDocumentHandler**>(fMemoryManager->allocate(newSize * sizeof(XMLDocumentHandler*)));
-        std::memcpy(newList, fAdvDHList, fAdvDHListSize * sizeof(XMLDocumentHandler*));
-        std::memset(newList + fAdvDHListSize, 0, (newSize - fAdvDHListSize) * sizeof(XMLDocumentHandler*));
-        fMemoryManager->deallocate(fAdvDHList);
-        fAdvDHList = newList;
-        fAdvDHListSize = newSize;
-    }
-    fAdvDHList[fAdvDHCount++] = toInstall;
+    AdvDocHandlerList::append(fAdvDHList, fAdvDHCount, fAdvDHListSize, toInstall, fMemoryManager);
     fScanner->setDocHandler(this);
 }
 
 bool SAXParser::removeAdvDocHandler(XMLDocumentHandler* const toRemove) {
-    XMLSize_t index = 0;
-    while (index < fAdvDHCount && fAdvDHList[index] != toRemove) ++index;
-    if (index == fAdvDHCount) return false;
-    for (; index + 1 < fAdvDHCount; ++index) fAdvDHList[index] = fAdvDHList[index + 1];
-    fAdvDHList[--fAdvDHCount] = nullptr;
+    if (!AdvDocHandlerList::remove(fAdvDHList, fAdvDHCount, toRemove)) return false;
     if (!fAdvDHCount && !fDocHandler) fScanner->setDocHandler(nullptr);
     return true;
 }
