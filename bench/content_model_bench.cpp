@@ -120,8 +120,8 @@ struct ChildList {
 };
 
 void BM_DFA_DTD_Chapter(benchmark::State& state) {
-    std::unique_ptr<ContentSpecNode> spec(Reader(kChapterModel, 0).particle());
-    DFAContentModel model(true, spec.get());
+    std::unique_ptr<ContentSpecNode> tree(Reader(kChapterModel, 0).particle());
+    DFAContentModel model(true, tree.get());
     ChildList kids(chapterChildren(static_cast<int>(state.range(0))), 0);
     XMLSize_t failing = 0;
     for (auto _ : state) {
@@ -137,8 +137,8 @@ BENCHMARK(BM_DFA_DTD_Chapter)->Arg(10)->Arg(100)->Arg(1000);
 
 // The same model compared by URI id and local name.
 void BM_DFA_Schema_Chapter(benchmark::State& state) {
-    std::unique_ptr<ContentSpecNode> spec(Reader(kChapterModel, 7).particle());
-    DFAContentModel model(false, spec.get());
+    std::unique_ptr<ContentSpecNode> tree(Reader(kChapterModel, 7).particle());
+    DFAContentModel model(false, tree.get());
     ChildList kids(chapterChildren(static_cast<int>(state.range(0))), 7);
     XMLSize_t failing = 0;
     for (auto _ : state) {
@@ -152,12 +152,12 @@ BENCHMARK(BM_DFA_Schema_Chapter)->Arg(100);
 
 // With a wildcard in the map every child tries the entries in map order.
 void BM_DFA_Schema_WithWildcard(benchmark::State& state) {
-    ContentSpecNode* spec = Reader(kChapterModel, 7).particle();
+    ContentSpecNode* tree = Reader(kChapterModel, 7).particle();
     QName wild(u"", u"", 9);
     ContentSpecNode* any = new ContentSpecNode(&wild);
     any->setType(ContentSpecNode::Any_Other_Lax);
     std::unique_ptr<ContentSpecNode> top(new ContentSpecNode(
-        ContentSpecNode::Sequence, spec, new ContentSpecNode(ContentSpecNode::ZeroOrMore, any, nullptr)));
+        ContentSpecNode::Sequence, tree, new ContentSpecNode(ContentSpecNode::ZeroOrMore, any, nullptr)));
     DFAContentModel model(false, top.get());
     std::vector<std::string> names = chapterChildren(static_cast<int>(state.range(0)));
     ChildList kids(names, 7);
@@ -172,10 +172,10 @@ void BM_DFA_Schema_WithWildcard(benchmark::State& state) {
 BENCHMARK(BM_DFA_Schema_WithWildcard)->Arg(100);
 
 void BM_Mixed_DTD(benchmark::State& state) {
-    std::unique_ptr<ContentSpecNode> spec(
+    std::unique_ptr<ContentSpecNode> tree(
         Reader("(#PCDATA|em|strong|code|a|abbr|cite|q|sub|sup|span|br|img|kbd|var|samp|dfn|small|b|i)*", 0)
             .particle());
-    MixedContentModel model(true, spec.get());
+    MixedContentModel model(true, tree.get());
     static const char* const inline_[] = {"#PCDATA", "em", "#PCDATA", "a", "#PCDATA", "code", "br", "span"};
     std::vector<std::string> names;
     for (int i = 0; i < state.range(0); ++i) names.push_back(inline_[i % 8]);
@@ -204,9 +204,9 @@ BENCHMARK(BM_Simple_DTD_Star)->Arg(100);
 
 // Compiling the chapter model.
 void BM_Build_Chapter(benchmark::State& state) {
-    std::unique_ptr<ContentSpecNode> spec(Reader(kChapterModel, 0).particle());
+    std::unique_ptr<ContentSpecNode> tree(Reader(kChapterModel, 0).particle());
     for (auto _ : state) {
-        DFAContentModel model(true, spec.get());
+        DFAContentModel model(true, tree.get());
         benchmark::DoNotOptimize(&model);
     }
 }
@@ -217,9 +217,9 @@ void BM_Build_LongSequence(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     ContentSpecNode* tail = leaf("a", 0);
     for (int i = 1; i < n; ++i) tail = new ContentSpecNode(ContentSpecNode::Sequence, leaf("a", 0), tail);
-    std::unique_ptr<ContentSpecNode> spec(tail);
+    std::unique_ptr<ContentSpecNode> tree(tail);
     for (auto _ : state) {
-        DFAContentModel model(true, spec.get());
+        DFAContentModel model(true, tree.get());
         benchmark::DoNotOptimize(&model);
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -232,9 +232,9 @@ void BM_Build_DistinctSequence(benchmark::State& state) {
     ContentSpecNode* tail = leaf("e" + std::to_string(n - 1), 0);
     for (int i = n - 1; i-- > 0;)
         tail = new ContentSpecNode(ContentSpecNode::Sequence, leaf("e" + std::to_string(i), 0), tail);
-    std::unique_ptr<ContentSpecNode> spec(tail);
+    std::unique_ptr<ContentSpecNode> tree(tail);
     for (auto _ : state) {
-        DFAContentModel model(true, spec.get());
+        DFAContentModel model(true, tree.get());
         benchmark::DoNotOptimize(&model);
     }
     state.SetItemsProcessed(state.iterations() * n);
