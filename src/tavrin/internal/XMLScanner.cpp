@@ -394,6 +394,13 @@ void XMLScanner::emitError(const XMLErrs::Codes toEmit) {
 
 void XMLScanner::emitError(const XMLErrs::Codes toEmit, const XMLCh* const text1, const XMLCh* const text2,
                            const XMLCh* const text3, const XMLCh* const text4) {
+    emitErrorWithParams(toEmit, text1, text2, text3, text4);
+}
+
+// The parameter forms differ only in the type of their texts.
+template <typename Text>
+void XMLScanner::emitErrorWithParams(const XMLErrs::Codes toEmit, const Text* const text1, const Text* const text2,
+                                     const Text* const text3, const Text* const text4) {
     const XMLErrorReporter::ErrTypes type = XMLErrs::errorType(toEmit);
     if (type != XMLErrorReporter::ErrType_Warning) ++fErrorCount;
     if (fErrorReporter) {
@@ -409,17 +416,7 @@ void XMLScanner::emitError(const XMLErrs::Codes toEmit, const XMLCh* const text1
 
 void XMLScanner::emitError(const XMLErrs::Codes toEmit, const char* const text1, const char* const text2,
                            const char* const text3, const char* const text4) {
-    const XMLErrorReporter::ErrTypes type = XMLErrs::errorType(toEmit);
-    if (type != XMLErrorReporter::ErrType_Warning) ++fErrorCount;
-    if (fErrorReporter) {
-        const XMLSize_t maxChars = 2047;
-        XMLCh errText[maxChars + 1];
-        if (!gMsgLoader ||
-            !gMsgLoader->loadMsg(toEmit, errText, maxChars, text1, text2, text3, text4, fMemoryManager))
-            XMLString::copyNString(errText, XMLUni::fgDefErrMsg, maxChars);
-        reportDocError(toEmit, XMLUni::fgXMLErrDomain, errText, type);
-    }
-    maybeThrow(toEmit);
+    emitErrorWithParams(toEmit, text1, text2, text3, text4);
 }
 
 void XMLScanner::emitError(const XMLErrs::Codes toEmit, const XMLExcepts::Codes originalErrorCode,

@@ -456,6 +456,9 @@ protected:
     ValueVectorOf<XMLAttr*>* fUndeclaredAttrs;
 
 private:
+    template <typename Text>
+    void emitErrorWithParams(const XMLErrs::Codes toEmit, const Text* const text1, const Text* const text2,
+                             const Text* const text3, const Text* const text4);
     XMLScanner(const XMLScanner&) = delete;
     XMLScanner& operator=(const XMLScanner&) = delete;
 
