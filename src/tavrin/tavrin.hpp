@@ -104,6 +104,7 @@
 #include <tavrin/internal/EntityExpansionCounter.hpp>
 #include <tavrin/internal/IGXMLScanner.hpp>
 #include <tavrin/internal/ReaderMgr.hpp>
+#include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/ValidationContextImpl.hpp>
 #include <tavrin/internal/VecAttrListImpl.hpp>
 #include <tavrin/internal/VecAttributesImpl.hpp>

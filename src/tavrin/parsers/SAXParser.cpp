@@ -3,6 +3,7 @@
 #include <tavrin/framework/XMLEntityDecl.hpp>
 #include <tavrin/framework/XMLNotationDecl.hpp>
 #include <tavrin/internal/AdvDocHandlerList.hpp>
+#include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/XMLScanner.hpp>
 #include <tavrin/internal/XMLScannerResolver.hpp>
 #include <tavrin/parsers/SAXParser.hpp>
@@ -457,14 +458,7 @@ void SAXParser::XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodi
 void SAXParser::error(const unsigned int, const XMLCh* const, const XMLErrorReporter::ErrTypes errType,
                       const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
                       const XMLFileLoc lineNum, const XMLFileLoc colNum) {
-    if (!fErrorHandler) return;
-    SAXParseException toThrow(errorText, publicId, systemId, lineNum, colNum, fMemoryManager);
-    if (errType == XMLErrorReporter::ErrType_Warning)
-        fErrorHandler->warning(toThrow);
-    else if (errType == XMLErrorReporter::ErrType_Fatal)
-        fErrorHandler->fatalError(toThrow);
-    else
-        fErrorHandler->error(toThrow);
+    SAXFrontEnd::reportError(fErrorHandler, errType, errorText, systemId, publicId, lineNum, colNum, fMemoryManager);
 }
 
 void SAXParser::resetErrors() {
@@ -478,10 +472,7 @@ bool SAXParser::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
 void SAXParser::resetEntities() {}
 
 InputSource* SAXParser::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-    if (fEntityResolver)
-        return fEntityResolver->resolveEntity(resourceIdentifier->getPublicId(), resourceIdentifier->getSystemId());
-    if (fXMLEntityResolver) return fXMLEntityResolver->resolveEntity(resourceIdentifier);
-    return nullptr;
+    return SAXFrontEnd::resolveEntity(fEntityResolver, fXMLEntityResolver, resourceIdentifier);
 }
 
 void SAXParser::startInputSource(const InputSource&) {}
