@@ -121,33 +121,33 @@ XMLContentModel* DTDElementDecl::makeContentModel() {
 }
 
 XMLContentModel* DTDElementDecl::createChildModel() {
-    ContentSpecNode* const spec = fContentSpec;
-    if (!spec) ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnknownContentSpecType, getMemoryManager());
-    if (spec->getElement() && spec->getElement()->getURI() == XMLElementDecl::fgPCDataElemId)
+    ContentSpecNode* const contentSpec = fContentSpec;
+    if (!contentSpec) ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnknownContentSpecType, getMemoryManager());
+    if (contentSpec->getElement() && contentSpec->getElement()->getURI() == XMLElementDecl::fgPCDataElemId)
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::PCDATANodeIllegalPoint, getMemoryManager());
 
     MemoryManager* const manager = getMemoryManager();
-    const ContentSpecNode::NodeTypes type = spec->getType();
+    const ContentSpecNode::NodeTypes type = contentSpec->getType();
     const int kind = type & 0x0F;
     if (type == ContentSpecNode::Leaf)
-        return new (manager) SimpleContentModel(true, spec->getElement(), nullptr, ContentSpecNode::Leaf, manager);
+        return new (manager) SimpleContentModel(true, contentSpec->getElement(), nullptr, ContentSpecNode::Leaf, manager);
 
     if (kind == ContentSpecNode::Choice || kind == ContentSpecNode::Sequence) {
-        const ContentSpecNode* const first = spec->getFirst();
-        const ContentSpecNode* const second = spec->getSecond();
+        const ContentSpecNode* const first = contentSpec->getFirst();
+        const ContentSpecNode* const second = contentSpec->getSecond();
         if (first && second && first->getType() == ContentSpecNode::Leaf &&
             second->getType() == ContentSpecNode::Leaf)
             return new (manager) SimpleContentModel(true, const_cast<QName*>(first->getElement()),
                                                     const_cast<QName*>(second->getElement()), type, manager);
-        return new (manager) DFAContentModel(true, spec, manager);
+        return new (manager) DFAContentModel(true, contentSpec, manager);
     }
     if (type == ContentSpecNode::OneOrMore || type == ContentSpecNode::ZeroOrMore ||
         type == ContentSpecNode::ZeroOrOne) {
-        const ContentSpecNode* const first = spec->getFirst();
+        const ContentSpecNode* const first = contentSpec->getFirst();
         if (first && first->getType() == ContentSpecNode::Leaf)
             return new (manager)
                 SimpleContentModel(true, const_cast<QName*>(first->getElement()), nullptr, type, manager);
-        return new (manager) DFAContentModel(true, spec, manager);
+        return new (manager) DFAContentModel(true, contentSpec, manager);
     }
     ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnknownContentSpecType, manager);
 }
