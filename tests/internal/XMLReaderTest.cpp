@@ -725,6 +725,84 @@ TEST(XMLReaderTest, PlainContentRuns) {
     EXPECT_EQ(Units(u"text \u00E9\t moreamp;"), bufText(buf));
 }
 
+TEST(XMLReaderTest, PlainContentLinesTakeLineFeedsAlong) {
+    ReaderPtr r = sensedReader(utf8(u"ab\n  cd\n\n e\r\nf&x"));
+    XMLBuffer buf;
+    XMLCh ch;
+    ASSERT_TRUE(r->peekNextChar(ch));
+    EXPECT_TRUE(r->movePlainContentLines(buf));
+    EXPECT_EQ(Units(u"ab\n  cd\n\n e"), bufText(buf));
+    EXPECT_EQ(4u, r->getLineNumber());
+    EXPECT_EQ(3u, r->getColumnNumber());
+    // A carriage return is left to the line-end handling.
+    EXPECT_FALSE(r->movePlainContentLines(buf));
+    ASSERT_TRUE(r->getNextChar(ch));
+    EXPECT_EQ(u'\n', ch);
+    EXPECT_EQ(5u, r->getLineNumber());
+    EXPECT_TRUE(r->movePlainContentLines(buf));
+    EXPECT_EQ(2u, r->getColumnNumber());
+    ASSERT_TRUE(r->getNextChar(ch));
+    EXPECT_EQ(u'&', ch);
+}
+
+TEST(XMLReaderTest, PlainAttributesAreTakenWholeOrNotAtAll) {
+    struct Case {
+        const char16_t* text;
+        bool qualified;
+        bool plain;
+        const char16_t* name;
+        int colon;
+        const char16_t* value;
+    };
+    const Case cases[] = {
+        {u"a=\"v\"/>", true, true, u"a", -1, u"v"},
+        {u"p:a='x y]'>", true, true, u"p:a", 1, u"x y]"},
+        {u"a=\"it's\" b", false, true, u"a", -1, u"it's"},
+        {u"n.m-1_=\"\"", false, true, u"n.m-1_", -1, u""},
+        {u"\u00E9t\u00E9='\u4E2D'", true, true, u"\u00E9t\u00E9", -1, u"\u4E2D"},
+        {u"p:a=\"v\"", false, false, nullptr, 0, nullptr},  // colon without namespaces
+        {u"a =\"v\"", true, false, nullptr, 0, nullptr},
+        {u"a= \"v\"", true, false, nullptr, 0, nullptr},
+        {u"a=\"x&amp;\"", true, false, nullptr, 0, nullptr},
+        {u"a=\"x\ty\"", true, false, nullptr, 0, nullptr},
+        {u"a=\"x\ny\"", true, false, nullptr, 0, nullptr},
+        {u"a=\"x\ry\"", true, false, nullptr, 0, nullptr},
+        {u"a=\"<\"", true, false, nullptr, 0, nullptr},
+        {u"a=\"\U00010000\"", true, false, nullptr, 0, nullptr},
+        {u"a=\"v", true, false, nullptr, 0, nullptr},  // no closing quote
+        {u"a=v", true, false, nullptr, 0, nullptr},
+        {u"1a=\"v\"", true, false, nullptr, 0, nullptr},
+        {u"a:=\"v\"", true, false, nullptr, 0, nullptr},
+        {u"a:b:c=\"v\"", true, false, nullptr, 0, nullptr},
+        {u"\U00010000=\"v\"", true, false, nullptr, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Units text(c.text);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        ReaderPtr r = sensedReader(utf8(Units(u" ") + c.text));
+        ASSERT_TRUE(skipWS(*r));
+        const XMLFileLoc col = r->getColumnNumber();
+        XMLReader::PlainAttribute att{};
+        ASSERT_EQ(c.plain, r->peekPlainAttribute(c.qualified, att));
+        EXPECT_EQ(col, r->getColumnNumber());
+        if (!c.plain) continue;
+        EXPECT_EQ(Units(c.name), Units(att.name, att.nameLen));
+        EXPECT_EQ(c.colon, att.colonPos);
+        EXPECT_EQ(Units(c.value), Units(att.value, att.valueLen));
+        EXPECT_EQ(att.nameLen + att.valueLen + 3, att.length);
+        r->skipBufferedUnits(att.length);
+        EXPECT_EQ(col + att.length, r->getColumnNumber());
+        EXPECT_EQ(text.substr(att.length), drain(*r));
+    }
+    // An attribute cut by the end of the buffered characters is left alone.
+    const Units value(XMLReader::kCharBufSize, u'v');
+    ReaderPtr r = sensedReader(utf8(u"a='" + value + u"'"));
+    XMLCh ch;
+    ASSERT_TRUE(r->peekNextChar(ch));
+    XMLReader::PlainAttribute att{};
+    EXPECT_FALSE(r->peekPlainAttribute(true, att));
+}
+
 // Content and name runs are scanned several units at a time; wherever a unit
 // stands in such a block, the run must end exactly where the version's table
 // says, and the column must count every unit of it.
@@ -1014,7 +1092,15 @@ TEST(XMLReaderTest, RandomInputAndPrimitivesStayInBounds) {
                 buf.reset();
                 int colon = 0;
                 bool skipped = false;
-                switch (rng() % 12) {
+                XMLReader::PlainAttribute att{};
+                switch (rng() % 14) {
+                    case 12:
+                        if (r->peekPlainAttribute(rng() % 2, att)) {
+                            ASSERT_LE(att.length, r->charsLeftInBuffer());
+                            r->skipBufferedUnits(att.length);
+                        }
+                        break;
+                    case 13: r->movePlainContentLines(buf); break;
                     case 0: r->getName(buf, rng() % 2); break;
                     case 1: r->getQName(buf, &colon); break;
                     case 2: r->getSpaces(buf); break;

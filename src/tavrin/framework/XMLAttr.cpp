@@ -70,15 +70,17 @@ void XMLAttr::setName(const unsigned int uriId, const XMLCh* const attrName, con
 }
 
 void XMLAttr::setValue(const XMLCh* const newValue) {
-    const XMLSize_t newLen = newValue ? XMLString::stringLen(newValue) : 0;
-    if (!fValueBuf || fValueBufSz < newLen) {
-        XMLCh* const newBuf = static_cast<XMLCh*>(fMemoryManager->allocate((newLen + 8 + 1) * sizeof(XMLCh)));
-        fMemoryManager->deallocate(fValueBuf);
-        fValueBuf = newBuf;
-        fValueBufSz = newLen + 8;
-    }
-    if (newLen) std::memcpy(fValueBuf, newValue, newLen * sizeof(XMLCh));
-    fValueBuf[newLen] = 0;
+    setValue(newValue, newValue ? XMLString::stringLen(newValue) : 0);
+}
+
+void XMLAttr::growValue(const XMLCh* const newValue, const XMLSize_t newLen) {
+    // Copied before the old buffer goes: the value may be part of it.
+    XMLCh* const newBuf = static_cast<XMLCh*>(fMemoryManager->allocate((newLen + 8 + 1) * sizeof(XMLCh)));
+    if (newLen) std::memcpy(newBuf, newValue, newLen * sizeof(XMLCh));
+    newBuf[newLen] = 0;
+    fMemoryManager->deallocate(fValueBuf);
+    fValueBuf = newBuf;
+    fValueBufSz = newLen + 8;
 }
 
 }  // namespace tavrinc_3_3

@@ -49,6 +49,15 @@ public:
     /// Copies the value; the buffer grows to the new length plus 8 when
     /// it is too small.
     void setValue(const XMLCh* const newValue);
+    /// The same for newLen units, not necessarily terminated.
+    void setValue(const XMLCh* const newValue, const XMLSize_t newLen) {
+        if (fValueBuf && newLen <= fValueBufSz) {
+            if (newLen) __builtin_memmove(fValueBuf, newValue, newLen * sizeof(XMLCh));
+            fValueBuf[newLen] = 0;
+            return;
+        }
+        growValue(newValue, newLen);
+    }
     void setURIId(const unsigned int uriId) { fAttName->setURI(uriId); }
 
     /// Characters the value buffer can hold, without the terminator.
@@ -59,6 +68,7 @@ private:
     XMLAttr& operator=(const XMLAttr&) = delete;
 
     void cleanUp();
+    void growValue(const XMLCh* const newValue, const XMLSize_t newLen);
 
     bool fSpecified;
     XMLAttDef::AttTypes fType;

@@ -39,7 +39,7 @@ void XMLBuffer::setFullHandler(XMLBufferFullHandler* handler, const XMLSize_t fu
     }
 }
 
-void XMLBuffer::append(const XMLCh* const chars, const XMLSize_t count) {
+void XMLBuffer::appendSlow(const XMLCh* const chars, const XMLSize_t count) {
     if (!chars) return;
     XMLSize_t actual = count;
     if (actual == 0) {

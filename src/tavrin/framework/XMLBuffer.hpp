@@ -29,7 +29,16 @@ public:
         fBuffer[fIndex++] = toAppend;
     }
     /// A count of 0 appends up to the terminator.
-    void append(const XMLCh* const chars, const XMLSize_t count);
+    void append(const XMLCh* const chars, const XMLSize_t count) {
+        // Runs that fit are the usual case and are copied here; a count of
+        // 0, a null pointer and growth go out of line.
+        if (count && chars && fIndex + count < fCapacity) {
+            __builtin_memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
+            fIndex += count;
+            return;
+        }
+        appendSlow(chars, count);
+    }
     void append(const XMLCh* const chars);
 
     /// Both reset the length first.
@@ -60,6 +69,7 @@ private:
     XMLBuffer& operator=(const XMLBuffer&) = delete;
 
     void ensureCapacity(const XMLSize_t extraNeeded);
+    void appendSlow(const XMLCh* const chars, const XMLSize_t count);
 
     XMLSize_t fIndex;
     XMLSize_t fCapacity;

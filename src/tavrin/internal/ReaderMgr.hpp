@@ -91,7 +91,7 @@ public:
     bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
     bool lookingAtChar(const XMLCh toCheck);
     bool lookingAtSpace();
-    bool movePlainContentChars(XMLBuffer& dest);
+    bool movePlainContentLines(XMLBuffer& dest);
     bool peekString(const XMLCh* const toPeek);
     bool skipIfQuote(XMLCh& chGotten);
     void skipPastChar(const XMLCh toSkipPast);
@@ -234,7 +234,7 @@ inline bool ReaderMgr::getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten)
 
 inline bool ReaderMgr::lookingAtChar(const XMLCh chToCheck) { return chToCheck == peekNextChar(); }
 
-inline bool ReaderMgr::movePlainContentChars(XMLBuffer& dest) { return fCurReader->movePlainContentChars(dest); }
+inline bool ReaderMgr::movePlainContentLines(XMLBuffer& dest) { return fCurReader->movePlainContentLines(dest); }
 
 inline bool ReaderMgr::skippedChar(const XMLCh toCheck) {
     while (true) {

@@ -73,10 +73,19 @@ inline unsigned lanesAbove(const __m128i v, const XMLCh max) {
 }
 #endif
 
+// Name units scanned one at a time before the vector loop takes over.
+const XMLSize_t kShortNameUnits = 12;
+
 // The end of the run of name (or NCName) characters in buf[idx, avail).
 // Surrogates end the run; the caller deals with them.
 template <class CharClass, bool NCName>
 inline XMLSize_t nameRunEnd(const XMLCh* const buf, XMLSize_t idx, const XMLSize_t avail) {
+    // Most names are short: the table answers for their first units faster
+    // than a vector test can be set up.
+    const XMLSize_t shortEnd = avail - idx > kShortNameUnits ? idx + kShortNameUnits : avail;
+    for (; idx < shortEnd; ++idx) {
+        if (!(NCName ? CharClass::isNCNameChar(buf[idx]) : CharClass::isNameChar(buf[idx]))) return idx;
+    }
 #if defined(__SSE2__)
     if (XMLPlatformUtils::fgSSE2ok) {
         while (idx + 8 <= avail) {
@@ -1127,6 +1136,26 @@ bool XMLReader::movePlainContentChars(XMLBuffer& dest) {
     return true;
 }
 
+bool XMLReader::movePlainContentLines(XMLBuffer& dest) {
+    const XMLSize_t start = fCharIndex;
+    const XMLSize_t avail = fCharsAvail;
+    XMLSize_t idx = start;
+    for (;;) {
+        while (idx < avail && fCharBuf[idx] == chLF) {
+            ++idx;
+            ++fCurLine;
+            fColBase = 1 - idx;
+        }
+        if (idx == avail || !isPlainContentChar(fCharBuf[idx])) break;
+        idx = fXMLVersion == Version1_1 ? plainRunEnd<XMLChar1_1>(fCharBuf, idx + 1, avail)
+                                        : plainRunEnd<XMLChar1_0>(fCharBuf, idx + 1, avail);
+    }
+    if (idx == start) return false;
+    dest.append(fCharBuf + start, idx - start);
+    fCharIndex = idx;
+    return true;
+}
+
 bool XMLReader::movePlainAttChars(XMLBuffer& dest, const XMLCh quoteCh) {
     const XMLSize_t start = fCharIndex;
     const XMLSize_t end = fXMLVersion == Version1_1 ? plainAttRunEnd<XMLChar1_1>(fCharBuf, start, fCharsAvail, quoteCh)
@@ -1135,6 +1164,41 @@ bool XMLReader::movePlainAttChars(XMLBuffer& dest, const XMLCh quoteCh) {
     dest.append(fCharBuf + start, end - start);
     fCharIndex = end;
     return true;
+}
+
+namespace {
+template <class CharClass>
+bool plainAttributeAt(const XMLCh* const buf, const XMLSize_t start, const XMLSize_t avail, const bool qualified,
+                      XMLReader::PlainAttribute& att) {
+    if (start >= avail || !CharClass::isFirstNCNameChar(buf[start])) return false;
+    XMLSize_t idx = nameRunEnd<CharClass, true>(buf, start + 1, avail);
+    int colonPos = -1;
+    if (idx < avail && buf[idx] == u':') {
+        if (!qualified || idx + 1 >= avail || !CharClass::isFirstNCNameChar(buf[idx + 1])) return false;
+        colonPos = static_cast<int>(idx - start);
+        idx = nameRunEnd<CharClass, true>(buf, idx + 2, avail);
+    }
+    // The sign and the quote follow the name directly; a surrogate or any
+    // other unit after the name is left to the general path.
+    if (idx + 2 >= avail || buf[idx] != u'=') return false;
+    const XMLCh quoteCh = buf[idx + 1];
+    if (quoteCh != u'"' && quoteCh != u'\'') return false;
+    const XMLSize_t valueStart = idx + 2;
+    const XMLSize_t valueEnd = plainAttRunEnd<CharClass>(buf, valueStart, avail, quoteCh);
+    if (valueEnd >= avail || buf[valueEnd] != quoteCh) return false;
+    att.name = buf + start;
+    att.nameLen = idx - start;
+    att.colonPos = colonPos;
+    att.value = buf + valueStart;
+    att.valueLen = valueEnd - valueStart;
+    att.length = valueEnd + 1 - start;
+    return true;
+}
+}  // namespace
+
+bool XMLReader::peekPlainAttribute(const bool qualified, PlainAttribute& att) const {
+    return fXMLVersion == Version1_1 ? plainAttributeAt<XMLChar1_1>(fCharBuf, fCharIndex, fCharsAvail, qualified, att)
+                                     : plainAttributeAt<XMLChar1_0>(fCharBuf, fCharIndex, fCharsAvail, qualified, att);
 }
 
 bool XMLReader::isAllSpaces(const XMLCh* const toCheck, const XMLSize_t count) const {

@@ -198,12 +198,37 @@ public:
     /// Appends the run of plain content characters already buffered (no
     /// refill); returns whether any were moved.
     bool movePlainContentChars(XMLBuffer& dest);
+    /// As movePlainContentChars, but line feeds between and around the runs
+    /// are moved too (and counted as line ends).
+    bool movePlainContentLines(XMLBuffer& dest);
     /// Appends the run of attribute value characters already buffered (no
     /// refill) that need neither a check nor a change: it ends at quoteCh,
     /// '&', '<', a tab or line end, NEL, LINE SEPARATOR, a surrogate and any
     /// unit the version's table does not take as plain (space and ']' are
     /// part of it). Returns whether any were moved.
     bool movePlainAttChars(XMLBuffer& dest, const XMLCh quoteCh);
+
+    /// An attribute written name="value" (or with single quotes) that lies
+    /// whole in the buffer and needs no unit-by-unit handling: an NCName,
+    /// or prefix:local when qualified, '=' right after it, and a value of
+    /// plain attribute value characters only (see movePlainAttChars).
+    struct PlainAttribute {
+        const XMLCh* name;
+        XMLSize_t nameLen;
+        /// Index of the colon in the name, or -1.
+        int colonPos;
+        const XMLCh* value;
+        XMLSize_t valueLen;
+        /// Units from the name's start to past the closing quote.
+        XMLSize_t length;
+    };
+    /// Finds such an attribute at the current position without consuming
+    /// anything; false when the attribute is any other kind. The pointers
+    /// are into the character buffer and valid until the next read.
+    bool peekPlainAttribute(const bool qualified, PlainAttribute& att) const;
+    /// Consumes count buffered units that hold no line end (a span that a
+    /// peek found).
+    void skipBufferedUnits(const XMLSize_t count) { fCharIndex += count; }
 
     // ---- Position and identity ----
     XMLFileLoc getLineNumber() const { return fCurLine; }

@@ -1468,6 +1468,15 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
             break;
         }
 
+        // The usual attribute goes in one step, straight from the buffer.
+        XMLReader* const attReader = fReaderMgr.getCurrentReader();
+        XMLReader::PlainAttribute plain;
+        if (attReader->peekPlainAttribute(namespaces, plain) && takePlainAttribute(namespaces, plain, attCount)) {
+            attReader->skipBufferedUnits(plain.length);
+            ++attCount;
+            continue;
+        }
+
         // The attribute name.
         int attColon = -1;
         bool validName;
@@ -1508,15 +1517,9 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
         // tag with a single attribute needs no hash at all, so the first
         // one is hashed when the second arrives.
         if (attCount) {
-            if (attCount == 1) {
-                const unsigned int firstHash =
-                    static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(0)->getQName(), 109));
-                if (fRawAttrHashes->size())
-                    fRawAttrHashes->setElementAt(firstHash, 0);
-                else
-                    fRawAttrHashes->addElement(firstHash);
-            }
-            const unsigned int attHash = static_cast<unsigned int>(XMLString::hash(attName, 109));
+            if (attCount == 1)
+                setRawAttrHash(0, static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(0)->getQName(), 109)));
+            const unsigned int attHash = rawAttrHash(attName, fAttNameBuf.getLen());
             for (XMLSize_t j = 0; j < attCount; ++j) {
                 if (fRawAttrHashes->elementAt(j) == attHash &&
                     XMLString::equals(fAttrList->elementAt(j)->getQName(), attName)) {
@@ -1524,10 +1527,7 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
                     break;
                 }
             }
-            if (attCount < fRawAttrHashes->size())
-                fRawAttrHashes->setElementAt(attHash, attCount);
-            else
-                fRawAttrHashes->addElement(attHash);
+            setRawAttrHash(attCount, attHash);
         }
 
         skipSpacesFast();
@@ -1556,6 +1556,33 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
         curAtt->setSpecified(true);
         ++attCount;
     }
+}
+
+bool XMLScanner::takePlainAttribute(const bool namespaces, const XMLReader::PlainAttribute& att,
+                                    const XMLSize_t attCount) {
+    unsigned int attHash = 0;
+    if (attCount) {
+        if (attCount == 1)
+            setRawAttrHash(0, static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(0)->getQName(), 109)));
+        attHash = rawAttrHash(att.name, att.nameLen);
+        for (XMLSize_t j = 0; j < attCount; ++j) {
+            if (fRawAttrHashes->elementAt(j) == attHash &&
+                fAttrList->elementAt(j)->getAttName()->rawNameEquals(att.name, att.nameLen))
+                return false;
+        }
+    }
+
+    // Records are reused from tag to tag; most keep the name they had.
+    XMLAttr* const curAtt = attrRecordAt(attCount);
+    QName* const attName = curAtt->getAttName();
+    if (!attName->rawNameEquals(att.name, att.nameLen) || (!namespaces && *attName->getPrefix()))
+        attName->setName(att.name, att.nameLen, att.colonPos, 0);
+    curAtt->setURIId(namespaces ? fEmptyNamespaceId : 0);
+    curAtt->setValue(att.value, att.valueLen);
+    curAtt->setType(XMLAttDef::CData);
+    curAtt->setSpecified(true);
+    if (attCount) setRawAttrHash(attCount, attHash);
+    return true;
 }
 
 void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName) {
@@ -1722,7 +1749,7 @@ void XMLScanner::readCharData(XMLBuffer& toUse) {
     while (true) {
         try {
             while (true) {
-                if (bulk && bracketState == 0 && !gotLeadingSurrogate) fReaderMgr.movePlainContentChars(toUse);
+                if (bulk && bracketState == 0 && !gotLeadingSurrogate) fReaderMgr.movePlainContentLines(toUse);
 
                 XMLCh nextCh;
                 if (!fReaderMgr.getNextCharIfNot(u'<', nextCh)) break;

@@ -363,6 +363,21 @@ protected:
         return index < fAttrList->size() ? fAttrList->elementAt(index) : newAttrRecord();
     }
     XMLAttr* newAttrRecord();
+    /// Enters a plain attribute found in the buffer as record attCount, or
+    /// returns false, entering nothing, when its raw name repeats an earlier
+    /// one of the tag (the general path reports that).
+    bool takePlainAttribute(const bool namespaces, const XMLReader::PlainAttribute& att, const XMLSize_t attCount);
+    /// The raw-name hash of record index in fRawAttrHashes; the first
+    /// record's is only computed once a second attribute arrives.
+    void setRawAttrHash(const XMLSize_t index, const unsigned int hash) {
+        if (index < fRawAttrHashes->size())
+            fRawAttrHashes->setElementAt(hash, index);
+        else
+            fRawAttrHashes->addElement(hash);
+    }
+    static unsigned int rawAttrHash(const XMLCh* const name, const XMLSize_t len) {
+        return static_cast<unsigned int>(XMLString::hashN(name, len, 109));
+    }
 
     /// White space skipped in the current reader, through the manager only
     /// at the end of an entity.

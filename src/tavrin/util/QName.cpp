@@ -58,13 +58,6 @@ QName& QName::operator=(const QName& qname) {
 QName::~QName() { cleanUp(); }
 
 
-const XMLCh* QName::getRawName() const {
-    if (fRawName && fRawName[0]) return fRawName;
-    if (!fPrefix || !fPrefix[0]) return getLocalPart();
-    buildRawName();
-    return fRawName;
-}
-
 void QName::buildRawName() const {
     const XMLSize_t prefixLen = XMLString::stringLen(fPrefix);
     const XMLSize_t localLen = XMLString::stringLen(fLocalPart);
@@ -108,12 +101,17 @@ void QName::setName(const XMLCh* const rawName, const unsigned int uriId) {
     const XMLSize_t rawLen = XMLString::stringLen(rawName);
     XMLSize_t colon = 0;
     while (colon < rawLen && rawName[colon] != u':') ++colon;
+    setName(rawName, rawLen, colon == rawLen ? -1 : static_cast<int>(colon), uriId);
+}
 
-    if (colon == rawLen) {
+void QName::setName(const XMLCh* const rawName, const XMLSize_t rawLen, const int colonPos,
+                    const unsigned int uriId) {
+    if (colonPos < 0) {
         store(fPrefix, fPrefixBufSz, nullptr, 0);
         clearRawName();
         store(fLocalPart, fLocalPartBufSz, rawName, rawLen);
     } else {
+        const XMLSize_t colon = static_cast<XMLSize_t>(colonPos);
         store(fRawName, fRawNameBufSz, rawName, rawLen);
         store(fPrefix, fPrefixBufSz, rawName, colon);
         store(fLocalPart, fLocalPartBufSz, rawName + colon + 1, rawLen - colon - 1);

@@ -33,12 +33,28 @@ public:
     const XMLCh* getLocalPart() const { return fLocalPart ? fLocalPart : &chNull; }
     unsigned int getURI() const { return fURIId; }
     /// prefix:local, or the local part alone when there is no prefix.
-    const XMLCh* getRawName() const;
+    const XMLCh* getRawName() const {
+        if (fRawName && fRawName[0]) return fRawName;
+        if (!fPrefix || !fPrefix[0]) return getLocalPart();
+        buildRawName();
+        return fRawName;
+    }
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
 
     void setName(const XMLCh* const prefix, const XMLCh* const localPart, const unsigned int uriId);
     /// Splits at the first ':'.
     void setName(const XMLCh* const rawName, const unsigned int uriId);
+    /// rawLen units of a raw name, not necessarily terminated, whose first
+    /// ':' is at colonPos (-1: none).
+    void setName(const XMLCh* const rawName, const XMLSize_t rawLen, const int colonPos, const unsigned int uriId);
+    /// Whether the raw name is the len units at name.
+    bool rawNameEquals(const XMLCh* const name, const XMLSize_t len) const {
+        const XMLCh* const raw = getRawName();
+        for (XMLSize_t i = 0; i < len; ++i) {
+            if (raw[i] != name[i]) return false;
+        }
+        return raw[len] == 0;
+    }
     void setPrefix(const XMLCh* prefix);
     void setNPrefix(const XMLCh* prefix, const XMLSize_t newLen);
     void setLocalPart(const XMLCh* localPart);
