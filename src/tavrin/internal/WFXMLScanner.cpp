@@ -163,16 +163,31 @@ void WFXMLScanner::scanStartTagToken(bool& gotData) {
         scanStartTag(gotData);
 }
 
-void WFXMLScanner::scanStartTag(bool& gotData) {
+DTDElementDecl* WFXMLScanner::takeCachedElementName(const bool namespaces) {
+    XMLReader* const reader = fReaderMgr.getCurrentReader();
     int colonPos = -1;
-    if (!readStartTagName(false, colonPos)) return;
+    const XMLSize_t len = reader->peekBufferedName(namespaces, colonPos);
+    if (!len) return nullptr;
+    const XMLCh* const name = reader->bufferedUnits();
+    DTDElementDecl* const decl = fDeclCache[declCacheSlot(name, len)];
+    if (!decl || !decl->getElementName()->rawNameEquals(name, len)) return nullptr;
+    reader->skipBufferedUnits(len);
+    return decl;
+}
+
+void WFXMLScanner::scanStartTag(bool& gotData) {
+    DTDElementDecl* elemDecl = takeCachedElementName(false);
+    if (!elemDecl) {
+        int colonPos = -1;
+        if (!readStartTagName(false, colonPos)) return;
+        bool isNew = false;
+        elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), fQNameBuf.getLen(), -1, isNew);
+    }
 
     const bool isRoot = fElemStack.isEmpty();
     skipSpacesFast();
 
-    bool isNew = false;
-    const XMLCh* const elemName = fQNameBuf.getRawBuffer();
-    DTDElementDecl* const elemDecl = findElementDecl(elemName, fQNameBuf.getLen(), -1, isNew);
+    const XMLCh* const elemName = elemDecl->getFullName();
     fElemStack.addLevel(elemDecl, curReaderNum());
 
     XMLSize_t attCount = 0;
@@ -186,19 +201,22 @@ void WFXMLScanner::scanStartTag(bool& gotData) {
 }
 
 void WFXMLScanner::scanStartTagNS(bool& gotData) {
-    int colonPos = -1;
-    if (!readStartTagName(true, colonPos)) return;
+    DTDElementDecl* elemDecl = takeCachedElementName(true);
+    if (!elemDecl) {
+        int colonPos = -1;
+        if (!readStartTagName(true, colonPos)) return;
+        const XMLCh* const qName = fQNameBuf.getRawBuffer();
+        bool isNew = false;
+        elemDecl = findElementDecl(qName, fQNameBuf.getLen(), colonPos, isNew);
+        if (isNew && XMLString::startsWith(qName, gXMLNSColon))
+            emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
+    }
 
     const bool isRoot = fElemStack.isEmpty();
     skipSpacesFast();
 
-    const XMLCh* const qName = fQNameBuf.getRawBuffer();
-    bool isNew = false;
-    DTDElementDecl* const elemDecl = findElementDecl(qName, fQNameBuf.getLen(), colonPos, isNew);
-    if (isNew && XMLString::startsWith(qName, gXMLNSColon)) emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
     fElemStack.addLevel(elemDecl, curReaderNum());
-    // The tag's name buffer holds the declaration's name until the next tag.
-    const XMLCh* const elemName = qName;
+    const XMLCh* const elemName = elemDecl->getFullName();
 
     XMLSize_t attCount = 0;
     bool isEmpty = false;

@@ -61,6 +61,10 @@ private:
     /// Recently used declarations by a cheap key of the raw name, checked
     /// by name; spares the table lookup for names seen again.
     static const unsigned int kDeclCacheSize = 64;
+    /// The declaration of the element name at the current position when the
+    /// name is buffered whole and its declaration is in the cache: the name
+    /// is consumed. Otherwise null, nothing consumed.
+    DTDElementDecl* takeCachedElementName(const bool namespaces);
     static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
         return static_cast<unsigned int>((len * 31u + rawName[0] * 7u + rawName[len - 1]) & (kDeclCacheSize - 1));
     }

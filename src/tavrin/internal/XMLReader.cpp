@@ -1167,20 +1167,32 @@ bool XMLReader::movePlainAttChars(XMLBuffer& dest, const XMLCh quoteCh) {
 }
 
 namespace {
+// The end of an NCName (or prefix:local when qualified) at start, or start
+// when there is none; colonPos gets the colon's index in the name or -1.
+// The unit at the end is buffered and is neither a colon nor a surrogate
+// (either could go on with the name).
 template <class CharClass>
-bool plainAttributeAt(const XMLCh* const buf, const XMLSize_t start, const XMLSize_t avail, const bool qualified,
-                      XMLReader::PlainAttribute& att) {
-    if (start >= avail || !CharClass::isFirstNCNameChar(buf[start])) return false;
+XMLSize_t bufferedQNameEnd(const XMLCh* const buf, const XMLSize_t start, const XMLSize_t avail, const bool qualified,
+                           int& colonPos) {
+    if (start >= avail || !CharClass::isFirstNCNameChar(buf[start])) return start;
     XMLSize_t idx = nameRunEnd<CharClass, true>(buf, start + 1, avail);
-    int colonPos = -1;
+    colonPos = -1;
     if (idx < avail && buf[idx] == u':') {
-        if (!qualified || idx + 1 >= avail || !CharClass::isFirstNCNameChar(buf[idx + 1])) return false;
+        if (!qualified || idx + 1 >= avail || !CharClass::isFirstNCNameChar(buf[idx + 1])) return start;
         colonPos = static_cast<int>(idx - start);
         idx = nameRunEnd<CharClass, true>(buf, idx + 2, avail);
     }
-    // The sign and the quote follow the name directly; a surrogate or any
-    // other unit after the name is left to the general path.
-    if (idx + 2 >= avail || buf[idx] != u'=') return false;
+    if (idx >= avail || buf[idx] == u':' || (buf[idx] >= 0xD800 && buf[idx] <= 0xDFFF)) return start;
+    return idx;
+}
+
+template <class CharClass>
+bool plainAttributeAt(const XMLCh* const buf, const XMLSize_t start, const XMLSize_t avail, const bool qualified,
+                      XMLReader::PlainAttribute& att) {
+    int colonPos = -1;
+    const XMLSize_t idx = bufferedQNameEnd<CharClass>(buf, start, avail, qualified, colonPos);
+    // The sign and the quote follow the name directly.
+    if (idx == start || idx + 2 >= avail || buf[idx] != u'=') return false;
     const XMLCh quoteCh = buf[idx + 1];
     if (quoteCh != u'"' && quoteCh != u'\'') return false;
     const XMLSize_t valueStart = idx + 2;
@@ -1195,6 +1207,13 @@ bool plainAttributeAt(const XMLCh* const buf, const XMLSize_t start, const XMLSi
     return true;
 }
 }  // namespace
+
+XMLSize_t XMLReader::peekBufferedName(const bool qualified, int& colonPos) const {
+    const XMLSize_t end =
+        fXMLVersion == Version1_1 ? bufferedQNameEnd<XMLChar1_1>(fCharBuf, fCharIndex, fCharsAvail, qualified, colonPos)
+                                  : bufferedQNameEnd<XMLChar1_0>(fCharBuf, fCharIndex, fCharsAvail, qualified, colonPos);
+    return end - fCharIndex;
+}
 
 bool XMLReader::peekPlainAttribute(const bool qualified, PlainAttribute& att) const {
     return fXMLVersion == Version1_1 ? plainAttributeAt<XMLChar1_1>(fCharBuf, fCharIndex, fCharsAvail, qualified, att)

@@ -229,6 +229,24 @@ public:
     /// Consumes count buffered units that hold no line end (a span that a
     /// peek found).
     void skipBufferedUnits(const XMLSize_t count) { fCharIndex += count; }
+    /// The length of the NCName (prefix:local when qualified, colonPos then
+    /// set) at the current position when it lies whole in the buffer and
+    /// the buffered unit after it cannot go on with it; 0 otherwise.
+    /// Nothing is consumed; the name is at bufferedUnits().
+    XMLSize_t peekBufferedName(const bool qualified, int& colonPos) const;
+    const XMLCh* bufferedUnits() const { return fCharBuf + fCharIndex; }
+    /// Consumes the len units of name and a '>' after them when all are
+    /// buffered and match; otherwise nothing is consumed.
+    bool skippedNameAndClose(const XMLCh* const name, const XMLSize_t len) {
+        if (fCharsAvail - fCharIndex <= len) return false;
+        const XMLCh* const cur = fCharBuf + fCharIndex;
+        for (XMLSize_t i = 0; i < len; ++i) {
+            if (cur[i] != name[i]) return false;
+        }
+        if (cur[len] != u'>') return false;
+        fCharIndex += len + 1;
+        return true;
+    }
 
     // ---- Position and identity ----
     XMLFileLoc getLineNumber() const { return fCurLine; }
