@@ -60,13 +60,17 @@ private:
 
     /// Recently used declarations by a cheap key of the raw name, checked
     /// by name; spares the table lookup for names seen again.
-    static const unsigned int kDeclCacheSize = 64;
+    static const unsigned int kDeclCacheSize = 256;
     /// The declaration of the element name at the current position when the
     /// name is buffered whole and its declaration is in the cache: the name
     /// is consumed. Otherwise null, nothing consumed.
     DTDElementDecl* takeCachedElementName(const bool namespaces);
     static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
-        return static_cast<unsigned int>((len * 31u + rawName[0] * 7u + rawName[len - 1]) & (kDeclCacheSize - 1));
+        // Names of one vocabulary tend to differ in length or in their first,
+        // second or last unit (prefixes like "e1:" and "e2:" by the second).
+        const unsigned int second = len > 1 ? rawName[1] : 0u;
+        return static_cast<unsigned int>((len * 31u + rawName[0] * 7u + second * 13u + rawName[len - 1] * 3u) &
+                                         (kDeclCacheSize - 1));
     }
     DTDElementDecl* fDeclCache[kDeclCacheSize];
     XMLSize_t fElementIndex;

@@ -1141,10 +1141,16 @@ bool XMLReader::movePlainContentLines(XMLBuffer& dest) {
     const XMLSize_t avail = fCharsAvail;
     XMLSize_t idx = start;
     for (;;) {
-        while (idx < avail && fCharBuf[idx] == chLF) {
-            ++idx;
-            ++fCurLine;
-            fColBase = 1 - idx;
+        // Line feeds and indentation one unit at a time: mostly markup
+        // follows them.
+        for (; idx < avail; ++idx) {
+            const XMLCh ch = fCharBuf[idx];
+            if (ch == chLF) {
+                ++fCurLine;
+                fColBase = 1 - (idx + 1);
+            } else if (ch != chSpace && ch != chTab) {
+                break;
+            }
         }
         if (idx == avail || !isPlainContentChar(fCharBuf[idx])) break;
         idx = fXMLVersion == Version1_1 ? plainRunEnd<XMLChar1_1>(fCharBuf, idx + 1, avail)
