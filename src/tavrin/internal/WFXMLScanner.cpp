@@ -85,7 +85,7 @@ void WFXMLScanner::scanReset(const InputSource& src) {
     fHasNoDTD = true;
     fElementLookup->removeAll();
     fElementIndex = 0;
-    for (unsigned int i = 0; i < kDeclCacheSize; ++i) fDeclCache[i] = nullptr;
+    for (unsigned int i = 0; i < kDeclCacheSize; ++i) fDeclCache[i] = CachedDecl{nullptr, nullptr, 0};
 
     resetReaderMgrForParse();
     fXMLVersion = XMLReader::Version1_0;
@@ -122,18 +122,22 @@ void WFXMLScanner::scanDocTypeDecl() {
 // ---------------------------------------------------------------------------
 // Tags
 // ---------------------------------------------------------------------------
+void WFXMLScanner::cacheDecl(const unsigned int slot, DTDElementDecl* const decl, const XMLSize_t len) {
+    fDeclCache[slot] = CachedDecl{decl, decl->getFullName(), len};
+}
+
 DTDElementDecl* WFXMLScanner::findElementDecl(const XMLCh* const rawName, const XMLSize_t len, const int colonPos,
                                               bool& isNew) {
     const unsigned int slot = declCacheSlot(rawName, len);
-    DTDElementDecl* decl = fDeclCache[slot];
-    if (decl && XMLString::equals(decl->getFullName(), rawName)) {
+    const CachedDecl& cached = fDeclCache[slot];
+    if (cached.len == len && XMLString::equals(cached.name, rawName)) {
         isNew = false;
-        return decl;
+        return cached.decl;
     }
-    decl = fElementLookup->get(rawName);
+    DTDElementDecl* decl = fElementLookup->get(rawName);
     isNew = decl == nullptr;
     if (decl) {
-        fDeclCache[slot] = decl;
+        cacheDecl(slot, decl, len);
         return decl;
     }
 
@@ -152,7 +156,7 @@ DTDElementDecl* WFXMLScanner::findElementDecl(const XMLCh* const rawName, const 
         decl->setElementName(XMLUni::fgZeroLenString, rawName, fEmptyNamespaceId);
     }
     fElementLookup->put((void*)decl->getFullName(), decl);
-    fDeclCache[slot] = decl;
+    cacheDecl(slot, decl, len);
     return decl;
 }
 
@@ -169,10 +173,13 @@ DTDElementDecl* WFXMLScanner::takeCachedElementName(const bool namespaces) {
     const XMLSize_t len = reader->peekBufferedName(namespaces, colonPos);
     if (!len) return nullptr;
     const XMLCh* const name = reader->bufferedUnits();
-    DTDElementDecl* const decl = fDeclCache[declCacheSlot(name, len)];
-    if (!decl || !decl->getElementName()->rawNameEquals(name, len)) return nullptr;
+    const CachedDecl& cached = fDeclCache[declCacheSlot(name, len)];
+    if (cached.len != len) return nullptr;
+    for (XMLSize_t i = 0; i < len; ++i) {
+        if (cached.name[i] != name[i]) return nullptr;
+    }
     reader->skipBufferedUnits(len);
-    return decl;
+    return cached.decl;
 }
 
 void WFXMLScanner::scanStartTag(bool& gotData) {

@@ -72,7 +72,15 @@ private:
         return static_cast<unsigned int>((len * 31u + rawName[0] * 7u + second * 13u + rawName[len - 1] * 3u) &
                                          (kDeclCacheSize - 1));
     }
-    DTDElementDecl* fDeclCache[kDeclCacheSize];
+    /// A cached declaration with its raw name at hand, so that a lookup
+    /// compares without going through the declaration.
+    struct CachedDecl {
+        DTDElementDecl* decl;
+        const XMLCh* name;
+        XMLSize_t len;
+    };
+    void cacheDecl(const unsigned int slot, DTDElementDecl* const decl, const XMLSize_t len);
+    CachedDecl fDeclCache[kDeclCacheSize];
     XMLSize_t fElementIndex;
     RefVectorOf<DTDElementDecl>* fElements;
     ValueHashTableOf<XMLCh>* fEntityTable;

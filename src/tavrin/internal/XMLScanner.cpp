@@ -1586,6 +1586,7 @@ bool XMLScanner::takePlainAttribute(const bool namespaces, const XMLReader::Plai
 }
 
 void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName) {
+    if (!attCount) return;
     fUndeclaredAttrs->removeAllElements();
     bool allUnprefixed = true;
     for (XMLSize_t i = 0; i < attCount; ++i) {
@@ -1635,7 +1636,6 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
         curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::Mode_Attribute));
     }
 
-    if (!attCount) return;
     bool toUseHashTable = false;
     setAttrDupChkRegistry(attCount, toUseHashTable);
     if (toUseHashTable) {
