@@ -32,6 +32,8 @@ using Codes = std::vector<unsigned int>;
 class AttRecorder : public Recorder {
 public:
     std::vector<std::string> atts;
+    /// prefix|local part of each attribute.
+    std::vector<std::string> parts;
     void startElement(const XMLElementDecl& decl, const unsigned int uriId, const XMLCh* const prefix,
                       const RefVectorOf<XMLAttr>& attrs, const XMLSize_t attrCount, const bool isEmpty,
                       const bool isRoot) override {
@@ -40,11 +42,13 @@ public:
             const XMLAttr* a = attrs.elementAt(i);
             atts.push_back(narrow(a->getQName()) + "=[" + narrow(a->getValue()) + "] " +
                            narrow(XMLAttDef::getAttTypeString(a->getType())) + (a->getSpecified() ? "" : " default"));
+            parts.push_back(narrow(a->getPrefix()) + "|" + narrow(a->getName()));
         }
     }
     void resetDocument() override {
         Recorder::resetDocument();
         atts.clear();
+        parts.clear();
     }
 };
 
@@ -345,6 +349,40 @@ TEST_F(IGXMLScannerTest, DefaultedAttributesNextToDuplicates) {
         EXPECT_EQ((std::vector<std::string>{"c=[1] CDATA", "a=[2] CDATA", "c=[3] CDATA", "b=[y] CDATA default"}),
                   rec.atts)
             << namespaces;
+    }
+}
+
+TEST_F(IGXMLScannerTest, DefaultsInReusedAttributeRecords) {
+    // The records of one tag serve the next: a default lands on a record
+    // that held another attribute, the same default or the same name split
+    // differently.
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    const std::string dtd =
+        "<!DOCTYPE r [<!ATTLIST r p:a CDATA 'pa' b CDATA 'b0'><!ATTLIST s b CDATA 'b1' c NMTOKEN 'c1'>]>";
+    const std::string doc = dtd + "<r><s b='x' c='y'/><s/><s c='z'/><r p:a='1' b='2'/><s/><r/></r>";
+    const std::vector<std::string> atts = {
+        "p:a=[pa] CDATA default", "b=[b0] CDATA default", "b=[x] CDATA", "c=[y] NMTOKEN",
+        "b=[b1] CDATA default",   "c=[c1] NMTOKEN default", "c=[z] NMTOKEN", "b=[b1] CDATA default",
+        "p:a=[1] CDATA",          "b=[2] CDATA",          "b=[b1] CDATA default", "c=[c1] NMTOKEN default",
+        "p:a=[pa] CDATA default", "b=[b0] CDATA default",
+    };
+    for (const bool namespaces : {false, true, false}) {
+        scanner->setDoNamespaces(namespaces);
+        const std::string nsDoc = namespaces ? dtd + "<r xmlns:p='urn:p'" + doc.substr(dtd.size() + 2) : doc;
+        EXPECT_EQ(Codes{}, parse(nsDoc)) << namespaces;
+        std::vector<std::string> got = rec.atts;
+        std::vector<std::string> parts = rec.parts;
+        if (namespaces) {
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ("xmlns:p=[urn:p] CDATA", got.front());
+            got.erase(got.begin());
+            parts.erase(parts.begin());
+        }
+        EXPECT_EQ(atts, got) << namespaces;
+        const std::string pa = namespaces ? "p|a" : "|p:a";
+        const std::vector<std::string> expectedParts = {pa,   "|b", "|b", "|c", "|b", "|c", "|c",
+                                                        "|b", pa,   "|b", "|b", "|c", pa,   "|b"};
+        EXPECT_EQ(expectedParts, parts) << namespaces;
     }
 }
 

@@ -39,6 +39,17 @@ inline bool isTokenizedType(const XMLAttDef::AttTypes type) {
     return type >= XMLAttDef::ID && type <= XMLAttDef::Enumeration;
 }
 
+/// Whether a reused attribute record already has the name that a default
+/// for name would give it: no prefix and name as local part. With
+/// namespaces a name with a colon would be split, so it never qualifies.
+inline bool hasPlainName(const XMLAttr* const att, const XMLCh* name, const bool namespaces) {
+    if (*att->getPrefix()) return false;
+    const XMLCh* local = att->getName();
+    for (; *name; ++name, ++local)
+        if (*name != *local || (namespaces && *name == u':')) return false;
+    return *local == 0;
+}
+
 /// Whether an attribute name is a namespace declaration.
 inline bool isNamespaceAttr(const XMLCh* const rawName) {
     return XMLString::equals(rawName, XMLUni::fgXMLNSString) || XMLString::startsWith(rawName, gXMLNSColon);
@@ -509,7 +520,7 @@ bool IGXMLScanner::needsCollapse(const XMLCh* const value) {
     return false;
 }
 
-void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
+inline void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
     const XMLSize_t id = attDef->getId();
     if (id < kMaxStampedAttDefId) {
         while (fAttDefStamps->size() <= id) fAttDefStamps->addElement(0);
@@ -519,7 +530,7 @@ void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
     }
 }
 
-bool IGXMLScanner::isAttDefMarked(const XMLAttDef* const attDef) const {
+inline bool IGXMLScanner::isAttDefMarked(const XMLAttDef* const attDef) const {
     const XMLSize_t id = attDef->getId();
     if (id < kMaxStampedAttDefId) return id < fAttDefStamps->size() && fAttDefStamps->elementAt(id) == fElemCount;
     return fAttDefRegistry->containsKey(attDef) && fAttDefRegistry->get(attDef) == fElemCount;
@@ -603,11 +614,19 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const bool 
 
         if (fValidate) fValidator->validateAttrValue(&curDef, curDef.getValue(), false, elemDecl);
         XMLAttr* const curAtt = attrRecordAt(retCount);
-        fDTDValidator->faultInAttr(*curAtt, curDef);
-        if (fDoNamespaces)
-            curAtt->setURIId(fEmptyNamespaceId);
-        else
-            curAtt->getAttName()->setName(XMLUni::fgZeroLenString, curDef.getFullName(), 0);
+        if (hasPlainName(curAtt, curDef.getFullName(), fDoNamespaces)) {
+            // The record held this default before: only the value and the
+            // type are set again.
+            curAtt->setURIId(fDoNamespaces ? fEmptyNamespaceId : 0);
+            curAtt->setValue(curDef.getValue());
+            curAtt->setType(curDef.getType());
+        } else {
+            fDTDValidator->faultInAttr(*curAtt, curDef);
+            if (fDoNamespaces)
+                curAtt->setURIId(fEmptyNamespaceId);
+            else
+                curAtt->getAttName()->setName(XMLUni::fgZeroLenString, curDef.getFullName(), 0);
+        }
         curAtt->setSpecified(false);
         ++retCount;
     }
