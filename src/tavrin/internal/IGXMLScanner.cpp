@@ -507,7 +507,9 @@ const IGXMLScanner::ElemDeclCacheEntry& IGXMLScanner::fillDeclCache(const XMLCh*
     ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(rawName, len)];
     entry.fDecl = decl;
     entry.fName = decl->getFullName();
-    entry.fLen = len;
+    // The declaration's name is the raw name; its own length keeps the
+    // comparison inside it whatever it holds.
+    entry.fLen = XMLString::stringLen(entry.fName);
     entry.fHasAttDefs = decl->hasAttDefs();
     return entry;
 }

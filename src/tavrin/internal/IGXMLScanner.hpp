@@ -6,6 +6,9 @@
 #include <tavrin/util/PtrHasher.hpp>
 #include <tavrin/util/ValueHashTableOf.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 namespace tavrinc_3_3 {
 
 class DTDElementDecl;
@@ -104,17 +107,21 @@ private:
     /// filled through findElementDecl when it holds another name.
     const ElemDeclCacheEntry& cachedElementDecl(const XMLCh* const rawName, const XMLSize_t len) {
         const ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(rawName, len)];
-        if (entry.fLen == len) {
-            const XMLCh* a = entry.fName;
-            const XMLCh* b = rawName;
-            const XMLCh* const end = rawName + len;
-            while (b != end && *a == *b) {
-                ++a;
-                ++b;
-            }
-            if (b == end) return entry;
-        }
+        if (entry.fLen == len && sameChars(entry.fName, rawName, len)) return entry;
         return fillDeclCache(rawName, len);
+    }
+    /// Whether a and b, both at least len characters long, agree in them.
+    static bool sameChars(const XMLCh* a, const XMLCh* b, XMLSize_t len) {
+        for (; len >= 4; a += 4, b += 4, len -= 4) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, a, sizeof x);
+            std::memcpy(&y, b, sizeof y);
+            if (x != y) return false;
+        }
+        for (; len; ++a, ++b, --len)
+            if (*a != *b) return false;
+        return true;
     }
     const ElemDeclCacheEntry& fillDeclCache(const XMLCh* const rawName, const XMLSize_t len);
     void clearDeclCache();
