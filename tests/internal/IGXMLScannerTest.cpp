@@ -32,6 +32,8 @@ using Codes = std::vector<unsigned int>;
 class AttRecorder : public Recorder {
 public:
     std::vector<std::string> atts;
+    /// prefix|local part of each attribute.
+    std::vector<std::string> parts;
     void startElement(const XMLElementDecl& decl, const unsigned int uriId, const XMLCh* const prefix,
                       const RefVectorOf<XMLAttr>& attrs, const XMLSize_t attrCount, const bool isEmpty,
                       const bool isRoot) override {
@@ -40,11 +42,13 @@ public:
             const XMLAttr* a = attrs.elementAt(i);
             atts.push_back(narrow(a->getQName()) + "=[" + narrow(a->getValue()) + "] " +
                            narrow(XMLAttDef::getAttTypeString(a->getType())) + (a->getSpecified() ? "" : " default"));
+            parts.push_back(narrow(a->getPrefix()) + "|" + narrow(a->getName()));
         }
     }
     void resetDocument() override {
         Recorder::resetDocument();
         atts.clear();
+        parts.clear();
     }
 };
 
@@ -325,6 +329,121 @@ TEST_F(IGXMLScannerTest, NamespacesWithDefaultedDeclarations) {
                              "<!ATTLIST p:r xmlns:p CDATA #FIXED 'urn:p' p:a CDATA 'v'>]><p:r/>"));
     EXPECT_TRUE(hasEvent("start:p:r{urn:p} prefix=p xmlns:p{http://www.w3.org/2000/xmlns/}=urn:p p:a{urn:p}=v root"));
     EXPECT_TRUE(hasEvent("end:p:r{urn:p} root prefix=p"));
+}
+
+TEST_F(IGXMLScannerTest, DefaultedAttributesNextToDuplicates) {
+    // The namespace pass sees specified and defaulted records together,
+    // and reports the duplicate raw name again.
+    scanner->setExitOnFirstFatal(false);
+    const std::string dtd =
+        "<!DOCTYPE r [<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'x' b CDATA 'y' c CDATA #IMPLIED>]>";
+    for (const bool namespaces : {false, true}) {
+        scanner->setDoNamespaces(namespaces);
+        const Codes duplicate = namespaces ? Codes{221, 221} : Codes{221};
+        EXPECT_EQ(duplicate, parse(dtd + "<r c='1' c='2'/>")) << namespaces;
+        EXPECT_EQ((std::vector<std::string>{"c=[1] CDATA", "c=[2] CDATA", "a=[x] CDATA default",
+                                            "b=[y] CDATA default"}),
+                  rec.atts)
+            << namespaces;
+        EXPECT_EQ(duplicate, parse(dtd + "<r c='1' a='2' c='3'/>")) << namespaces;
+        EXPECT_EQ((std::vector<std::string>{"c=[1] CDATA", "a=[2] CDATA", "c=[3] CDATA", "b=[y] CDATA default"}),
+                  rec.atts)
+            << namespaces;
+    }
+}
+
+TEST_F(IGXMLScannerTest, DefaultsInReusedAttributeRecords) {
+    // The records of one tag serve the next: a default lands on a record
+    // that held another attribute, the same default or the same name split
+    // differently.
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    const std::string dtd =
+        "<!DOCTYPE r [<!ATTLIST r p:a CDATA 'pa' b CDATA 'b0'><!ATTLIST s b CDATA 'b1' c NMTOKEN 'c1'>]>";
+    const std::string doc = dtd + "<r><s b='x' c='y'/><s/><s c='z'/><r p:a='1' b='2'/><s/><r/></r>";
+    const std::vector<std::string> atts = {
+        "p:a=[pa] CDATA default", "b=[b0] CDATA default", "b=[x] CDATA", "c=[y] NMTOKEN",
+        "b=[b1] CDATA default",   "c=[c1] NMTOKEN default", "c=[z] NMTOKEN", "b=[b1] CDATA default",
+        "p:a=[1] CDATA",          "b=[2] CDATA",          "b=[b1] CDATA default", "c=[c1] NMTOKEN default",
+        "p:a=[pa] CDATA default", "b=[b0] CDATA default",
+    };
+    for (const bool namespaces : {false, true, false}) {
+        scanner->setDoNamespaces(namespaces);
+        const std::string nsDoc = namespaces ? dtd + "<r xmlns:p='urn:p'" + doc.substr(dtd.size() + 2) : doc;
+        EXPECT_EQ(Codes{}, parse(nsDoc)) << namespaces;
+        std::vector<std::string> got = rec.atts;
+        std::vector<std::string> parts = rec.parts;
+        if (namespaces) {
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ("xmlns:p=[urn:p] CDATA", got.front());
+            got.erase(got.begin());
+            parts.erase(parts.begin());
+        }
+        EXPECT_EQ(atts, got) << namespaces;
+        const std::string pa = namespaces ? "p|a" : "|p:a";
+        const std::vector<std::string> expectedParts = {pa,   "|b", "|b", "|c", "|b", "|c", "|c",
+                                                        "|b", pa,   "|b", "|b", "|c", pa,   "|b"};
+        EXPECT_EQ(expectedParts, parts) << namespaces;
+    }
+}
+
+// Declarations are looked up by raw name for every start tag; the scanner
+// keeps recent ones, which must never outlive the grammar they came from
+// nor stand in for another name.
+TEST_F(IGXMLScannerTest, EachDocumentUsesItsOwnDeclarations) {
+    for (const bool validate : {false, true}) {
+        scanner->setValidationScheme(validate ? XMLScanner::Val_Always : XMLScanner::Val_Never);
+        EXPECT_EQ(Codes{}, parse("<!DOCTYPE e [<!ELEMENT e ANY><!ATTLIST e a CDATA 'one'>]><e><e/></e>"));
+        EXPECT_EQ((std::vector<std::string>{"a=[one] CDATA default", "a=[one] CDATA default"}), rec.atts);
+        EXPECT_EQ(Codes{}, parse("<!DOCTYPE e [<!ELEMENT e ANY><!ATTLIST e b CDATA 'two'>]><e><e/></e>"));
+        EXPECT_EQ((std::vector<std::string>{"b=[two] CDATA default", "b=[two] CDATA default"}), rec.atts);
+        // Without a DOCTYPE nothing is declared: every use of an element is
+        // an undeclared one.
+        EXPECT_EQ(validate ? (Codes{2, 2, 2}) : Codes{}, parse("<e><e/><e/></e>"));
+        EXPECT_TRUE(rec.atts.empty());
+        EXPECT_EQ(Codes{}, parse("<!DOCTYPE e [<!ELEMENT e ANY><!ATTLIST e a CDATA 'three'>]><e/>"));
+        EXPECT_EQ(std::vector<std::string>{"a=[three] CDATA default"}, rec.atts);
+    }
+}
+
+TEST_F(IGXMLScannerTest, UndeclaredElementsAreReportedAtEveryUse) {
+    const Codes codes = parse("<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST u a CDATA 'd'>]><r><u/><u/><v/><v/></r>");
+    // The warning of the subset, then one error per undeclared start tag.
+    EXPECT_EQ((Codes{6, 2, 2, 2, 2}), codes);
+    // An attribute list alone makes no declaration, yet it defaults.
+    EXPECT_EQ((std::vector<std::string>{"a=[d] CDATA default", "a=[d] CDATA default"}), rec.atts);
+}
+
+TEST_F(IGXMLScannerTest, ManyElementNamesKeepTheirOwnDeclarations) {
+    // More names than the scanner keeps at hand, and names alike in length,
+    // first, second and last character.
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back("e" + std::to_string(i % 10) + "x" + std::to_string(i) + "y");
+    for (const char* n : {"axxb", "ayxb", "azxb", "p:a", "q:a", "a", "b"}) names.push_back(n);
+    std::string dtd =
+        "<!DOCTYPE root [<!ELEMENT root ANY><!ATTLIST root xmlns:p CDATA #IMPLIED xmlns:q CDATA #IMPLIED>";
+    for (const std::string& n : names)
+        dtd += "<!ELEMENT " + n + " EMPTY><!ATTLIST " + n + " n CDATA '" + n + "'>";
+    dtd += "]>";
+    std::string body = "<root>";
+    std::vector<std::string> expected;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& n = names[(i * 7 + static_cast<std::size_t>(round)) % names.size()];
+            body += "<" + n + "/>";
+            expected.push_back("n=[" + n + "] CDATA default");
+        }
+    }
+    body += "</root>";
+    for (const bool namespaces : {false, true}) {
+        scanner->setDoNamespaces(namespaces);
+        // The prefixes p and q are bound for the namespace pass.
+        const std::string doc =
+            namespaces ? dtd + "<root xmlns:p='urn:p' xmlns:q='urn:q'" + body.substr(5) : dtd + body;
+        EXPECT_EQ(Codes{}, parse(doc)) << namespaces;
+        std::vector<std::string> atts = rec.atts;
+        if (namespaces) atts.erase(atts.begin(), atts.begin() + 2);
+        EXPECT_EQ(expected, atts) << namespaces;
+    }
 }
 
 TEST_F(IGXMLScannerTest, StandaloneChecks) {

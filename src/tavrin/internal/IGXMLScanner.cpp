@@ -39,6 +39,17 @@ inline bool isTokenizedType(const XMLAttDef::AttTypes type) {
     return type >= XMLAttDef::ID && type <= XMLAttDef::Enumeration;
 }
 
+/// Whether a reused attribute record already has the name that a default
+/// for name would give it: no prefix and name as local part. With
+/// namespaces a name with a colon would be split, so it never qualifies.
+inline bool hasPlainName(const XMLAttr* const att, const XMLCh* name, const bool namespaces) {
+    if (*att->getPrefix()) return false;
+    const XMLCh* local = att->getName();
+    for (; *name; ++name, ++local)
+        if (*name != *local || (namespaces && *name == u':')) return false;
+    return *local == 0;
+}
+
 /// Whether an attribute name is a namespace declaration.
 inline bool isNamespaceAttr(const XMLCh* const rawName) {
     return XMLString::equals(rawName, XMLUni::fgXMLNSString) || XMLString::startsWith(rawName, gXMLNSColon);
@@ -58,7 +69,7 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler*
                            MemoryManager* const manager)
     : XMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt, grammarResolver, manager),
       fDTDValidator(nullptr), fDTDGrammar(nullptr), fGrammarType(Grammar::UnKnown), fDTDElemNonDeclPool(nullptr),
-      fAttDefStamps(nullptr), fAttDefRegistry(nullptr), fElemCount(0), fOwnGrammarResolver(nullptr) {
+      fAttDefStamps(nullptr), fAttDefRegistry(nullptr), fElemCount(0), fDeclCache(), fOwnGrammarResolver(nullptr) {
     try {
         commonInit();
     } catch (const OutOfMemoryException&) {
@@ -123,6 +134,7 @@ void IGXMLScanner::resetCachedGrammar() {
 // Grammars
 // ---------------------------------------------------------------------------
 void IGXMLScanner::installDTDGrammar(DTDGrammar* const grammar) {
+    clearDeclCache();
     fDTDGrammar = grammar;
     fGrammar = grammar;
     fGrammarType = Grammar::DTDGrammarType;
@@ -229,6 +241,7 @@ void IGXMLScanner::scanReset(const InputSource& src) {
     fAttDefRegistry->removeAll();
     fAttDefStamps->removeAllElements();
     fDTDElemNonDeclPool->removeAll();
+    clearDeclCache();
 }
 
 // ---------------------------------------------------------------------------
@@ -280,6 +293,12 @@ void IGXMLScanner::scanDocTypeDecl() {
     if (fValidate && fValidator && !fValidator->handlesDTD())
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::DOCTYPEButValidatorDoesNotSupportDTD, fMemoryManager);
     installDTDGrammar(fDTDGrammar);
+    // The subsets declare elements and attributes: whatever way they end,
+    // no declaration looked up before stays cached.
+    struct DeclCacheGuard {
+        IGXMLScanner& fScanner;
+        ~DeclCacheGuard() { fScanner.clearDeclCache(); }
+    } declCacheGuard{*this};
     if (fDocTypeHandler) fDocTypeHandler->resetDocType();
 
     bool skippedSpace = false;
@@ -477,6 +496,24 @@ DTDElementDecl* IGXMLScanner::findElementDecl(const XMLCh* const qName, bool& wa
     return faulted;
 }
 
+void IGXMLScanner::clearDeclCache() {
+    for (unsigned int i = 0; i < kDeclCacheSize; ++i) fDeclCache[i] = ElemDeclCacheEntry();
+}
+
+const IGXMLScanner::ElemDeclCacheEntry& IGXMLScanner::fillDeclCache(const XMLCh* const rawName,
+                                                                      const XMLSize_t len) {
+    bool wasAdded = false;
+    DTDElementDecl* const decl = findElementDecl(rawName, wasAdded);
+    ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(rawName, len)];
+    entry.fDecl = decl;
+    entry.fName = decl->getFullName();
+    // The declaration's name is the raw name; its own length keeps the
+    // comparison inside it whatever it holds.
+    entry.fLen = XMLString::stringLen(entry.fName);
+    entry.fHasAttDefs = decl->hasAttDefs();
+    return entry;
+}
+
 bool IGXMLScanner::needsCollapse(const XMLCh* const value) {
     if (*value == 0x20) return true;
     const XMLCh* p = value;
@@ -485,7 +522,7 @@ bool IGXMLScanner::needsCollapse(const XMLCh* const value) {
     return false;
 }
 
-void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
+inline void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
     const XMLSize_t id = attDef->getId();
     if (id < kMaxStampedAttDefId) {
         while (fAttDefStamps->size() <= id) fAttDefStamps->addElement(0);
@@ -495,7 +532,7 @@ void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
     }
 }
 
-bool IGXMLScanner::isAttDefMarked(const XMLAttDef* const attDef) const {
+inline bool IGXMLScanner::isAttDefMarked(const XMLAttDef* const attDef) const {
     const XMLSize_t id = attDef->getId();
     if (id < kMaxStampedAttDefId) return id < fAttDefStamps->size() && fAttDefStamps->elementAt(id) == fElemCount;
     return fAttDefRegistry->containsKey(attDef) && fAttDefRegistry->get(attDef) == fElemCount;
@@ -526,8 +563,7 @@ bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
     return changed;
 }
 
-XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount) {
-    const bool hasDefs = elemDecl->hasAttDefs();
+XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const bool hasDefs, const XMLSize_t attCount) {
     const XMLCh* const elemName = elemDecl->getFullName();
     ++fElemCount;
 
@@ -580,15 +616,35 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
 
         if (fValidate) fValidator->validateAttrValue(&curDef, curDef.getValue(), false, elemDecl);
         XMLAttr* const curAtt = attrRecordAt(retCount);
-        fDTDValidator->faultInAttr(*curAtt, curDef);
-        if (fDoNamespaces)
-            curAtt->setURIId(fEmptyNamespaceId);
-        else
-            curAtt->getAttName()->setName(XMLUni::fgZeroLenString, curDef.getFullName(), 0);
+        if (hasPlainName(curAtt, curDef.getFullName(), fDoNamespaces)) {
+            // The record held this default before: only the value and the
+            // type are set again.
+            curAtt->setURIId(fDoNamespaces ? fEmptyNamespaceId : 0);
+            curAtt->setValue(curDef.getValue());
+            curAtt->setType(curDef.getType());
+        } else {
+            fDTDValidator->faultInAttr(*curAtt, curDef);
+            if (fDoNamespaces)
+                curAtt->setURIId(fEmptyNamespaceId);
+            else
+                curAtt->getAttName()->setName(XMLUni::fgZeroLenString, curDef.getFullName(), 0);
+        }
         curAtt->setSpecified(false);
         ++retCount;
     }
     return retCount;
+}
+
+void IGXMLScanner::validateStartTag(DTDElementDecl* const elemDecl, const XMLCh* const elemName,
+                                    const bool isRoot) {
+    fElemStack.setValidationFlag(true);
+    if (isRoot) {
+        if (fRootElemName && !XMLString::equals(elemName, fRootElemName))
+            fValidator->emitError(XMLValid::RootElementDiffersDeclaredDOCTYPE);
+    } else {
+        fElemStack.addChild(elemDecl->getElementName(), true);
+    }
+    fValidator->validateElement(elemDecl);
 }
 
 void IGXMLScanner::scanStartTagToken(bool& gotData) {
@@ -599,42 +655,54 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
     skipSpacesFast();
 
     const XMLCh* const qName = fQNameBuf.getRawBuffer();
-    bool wasAdded = false;
-    DTDElementDecl* const elemDecl = findElementDecl(qName, wasAdded);
+    const XMLSize_t qLen = fQNameBuf.getLen();
+    DTDElementDecl* elemDecl;
+    const XMLCh* elemName;
+    bool hasAttDefs;
+    if (qLen) {
+        const ElemDeclCacheEntry& entry = cachedElementDecl(qName, qLen);
+        elemDecl = entry.fDecl;
+        elemName = entry.fName;
+        hasAttDefs = entry.fHasAttDefs;
+    } else {
+        bool wasAdded = false;
+        elemDecl = findElementDecl(qName, wasAdded);
+        elemName = elemDecl->getFullName();
+        hasAttDefs = elemDecl->hasAttDefs();
+    }
     if (fDoNamespaces && colonPos == 5 && XMLString::startsWith(qName, gXMLNSColon))
         emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
 
     if (fValidate && !elemDecl->isDeclared())
-        fValidator->emitError(XMLValid::NoDeclarationFoundElement, elemDecl->getFullName());
+        fValidator->emitError(XMLValid::NoDeclarationFoundElement, elemName);
 
+    // A new level starts without the validation flag.
     fElemStack.addLevel(elemDecl, curReaderNum());
-    fElemStack.setValidationFlag(fValidate);
-    const XMLCh* const elemName = elemDecl->getFullName();
-
-    if (isRoot) {
-        fRootGrammar = fDTDGrammar;
-        if (fValidate && fRootElemName && !XMLString::equals(elemName, fRootElemName))
-            fValidator->emitError(XMLValid::RootElementDiffersDeclaredDOCTYPE);
-    } else if (fValidate) {
-        fElemStack.addChild(elemDecl->getElementName(), true);
-    }
-    if (fValidate) fValidator->validateElement(elemDecl);
+    if (isRoot) fRootGrammar = fDTDGrammar;
+    if (fValidate) validateStartTag(elemDecl, elemName, isRoot);
 
     XMLSize_t attCount = 0;
     bool isEmpty = false;
     if (scanAttributes(fDoNamespaces, elemName, attCount, isEmpty) == StartTag_Dropped) return;
 
-    const XMLSize_t specifiedCount = attCount;
-    attCount = buildAttList(elemDecl, attCount);
-    if (attCount > specifiedCount) {
-        // The raw-name hashes cover the defaulted records too.
-        for (XMLSize_t i = 0; i < attCount; ++i) {
-            const unsigned int hash =
-                static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(i)->getQName(), 109));
-            if (i < fRawAttrHashes->size())
-                fRawAttrHashes->setElementAt(hash, i);
-            else
-                fRawAttrHashes->addElement(hash);
+    // Without validation an element without attribute definitions keeps
+    // its attributes as they were read.
+    if (fValidate || hasAttDefs) {
+        const XMLSize_t specifiedCount = attCount;
+        attCount = buildAttList(elemDecl, hasAttDefs, attCount);
+        if (fDoNamespaces && attCount > specifiedCount && attCount > 1) {
+            // The namespace pass compares the raw-name hashes, which the
+            // reading left for every specified attribute once there were
+            // two; the defaulted records get theirs here.
+            const XMLSize_t from = specifiedCount > 1 ? specifiedCount : 0;
+            for (XMLSize_t i = from; i < attCount; ++i) {
+                const unsigned int hash =
+                    static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(i)->getQName(), 109));
+                if (i < fRawAttrHashes->size())
+                    fRawAttrHashes->setElementAt(hash, i);
+                else
+                    fRawAttrHashes->addElement(hash);
+            }
         }
     }
 
@@ -662,8 +730,7 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
 // ---------------------------------------------------------------------------
 // End tags
 // ---------------------------------------------------------------------------
-void IGXMLScanner::checkEndOfElement(const ElemStack::StackElem* const topElem) {
-    if (!fValidate || !topElem->fValidationFlag) return;
+void IGXMLScanner::checkContentOfElement(const ElemStack::StackElem* const topElem) {
     DTDElementDecl* const elemDecl = static_cast<DTDElementDecl*>(topElem->fThisElement);
     const XMLCh* const elemName = elemDecl->getFullName();
     if (elemDecl->getModelType() == DTDElementDecl::Empty && topElem->fCommentOrPISeen) {
@@ -710,29 +777,33 @@ void IGXMLScanner::scanEndTagToken(bool& gotData) {
 // ---------------------------------------------------------------------------
 void IGXMLScanner::scanCharData(XMLBuffer& toUse) { readCharData(toUse); }
 
+bool IGXMLScanner::validateCharData(const XMLCh* const chars, const XMLSize_t len) {
+    fElemStack.setCommentOrPISeen();
+    const XMLElementDecl* const elemDecl = fElemStack.topElement()->fThisElement;
+    const XMLElementDecl::CharDataOpts charOpts = elemDecl->getCharDataOpts();
+    if (charOpts == XMLElementDecl::NoCharData) {
+        fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
+    } else if (charOpts == XMLElementDecl::SpacesOk) {
+        XMLSize_t i = 0;
+        while (i < len && isXMLSpace(chars[i])) ++i;
+        if (i == len) {
+            if (fStandalone && elemDecl->isExternal())
+                fValidator->emitError(XMLValid::WhitespaceBetweenExternalElementsInStandalone);
+            if (fDocHandler) fDocHandler->ignorableWhitespace(chars, len, false);
+            return false;
+        }
+        fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
+    }
+    return true;
+}
+
 void IGXMLScanner::sendCharData(XMLBuffer& toSend) {
     if (toSend.isEmpty()) return;
     const XMLCh* const chars = toSend.getRawBuffer();
     const XMLSize_t len = toSend.getLen();
-
-    if (fValidate && !fElemStack.isEmpty()) {
-        fElemStack.setCommentOrPISeen();
-        const XMLElementDecl* const elemDecl = fElemStack.topElement()->fThisElement;
-        const XMLElementDecl::CharDataOpts charOpts = elemDecl->getCharDataOpts();
-        if (charOpts == XMLElementDecl::NoCharData) {
-            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
-        } else if (charOpts == XMLElementDecl::SpacesOk) {
-            XMLSize_t i = 0;
-            while (i < len && isXMLSpace(chars[i])) ++i;
-            if (i == len) {
-                if (fStandalone && elemDecl->isExternal())
-                    fValidator->emitError(XMLValid::WhitespaceBetweenExternalElementsInStandalone);
-                if (fDocHandler) fDocHandler->ignorableWhitespace(chars, len, false);
-                toSend.reset();
-                return;
-            }
-            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
-        }
+    if (fValidate && !fElemStack.isEmpty() && !validateCharData(chars, len)) {
+        toSend.reset();
+        return;
     }
     if (fDocHandler) fDocHandler->docCharacters(chars, len, false);
     toSend.reset();

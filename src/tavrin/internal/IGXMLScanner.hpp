@@ -6,6 +6,9 @@
 #include <tavrin/util/PtrHasher.hpp>
 #include <tavrin/util/ValueHashTableOf.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 namespace tavrinc_3_3 {
 
 class DTDElementDecl;
@@ -79,9 +82,60 @@ private:
     /// The declaration for a raw element name: the grammar's, or one
     /// faulted into the pool of undeclared elements.
     DTDElementDecl* findElementDecl(const XMLCh* const qName, bool& wasAdded);
+
+    /// A declaration found for a raw element name, with what the start tag
+    /// needs of it. The name is the declaration's own, so it stays valid as
+    /// long as the declaration does.
+    struct ElemDeclCacheEntry {
+        DTDElementDecl* fDecl;
+        const XMLCh* fName;
+        XMLSize_t fLen;
+        bool fHasAttDefs;
+    };
+    /// Recently used declarations by a cheap key of the raw name, checked
+    /// by name. Declarations only change while a DTD is read and only go
+    /// away with the grammar or the pool of undeclared elements, so the
+    /// cache is emptied then.
+    static const unsigned int kDeclCacheSize = 256;
+    static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
+        // The second character is the terminator for one-character names.
+        const unsigned int key = static_cast<unsigned int>(len) * 31u + rawName[0] * 7u + rawName[1] * 3u +
+                                 rawName[len - 1];
+        return (key ^ (key >> 8)) & (kDeclCacheSize - 1);
+    }
+    /// The cache entry for the name of the current start tag (len > 0),
+    /// filled through findElementDecl when it holds another name.
+    const ElemDeclCacheEntry& cachedElementDecl(const XMLCh* const rawName, const XMLSize_t len) {
+        const ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(rawName, len)];
+        if (entry.fLen == len && sameChars(entry.fName, rawName, len)) return entry;
+        return fillDeclCache(rawName, len);
+    }
+    /// Whether a and b, both at least len characters long, agree in them.
+    static bool sameChars(const XMLCh* a, const XMLCh* b, XMLSize_t len) {
+        for (; len >= 4; a += 4, b += 4, len -= 4) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, a, sizeof x);
+            std::memcpy(&y, b, sizeof y);
+            if (x != y) return false;
+        }
+        for (; len; ++a, ++b, --len)
+            if (*a != *b) return false;
+        return true;
+    }
+    const ElemDeclCacheEntry& fillDeclCache(const XMLCh* const rawName, const XMLSize_t len);
+    void clearDeclCache();
+
     /// Types, normalizes, validates and defaults the attributes of the
-    /// current tag; returns the count including defaulted ones.
-    XMLSize_t buildAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount);
+    /// current tag; returns the count including defaulted ones. hasDefs
+    /// tells whether the declaration has attribute definitions.
+    XMLSize_t buildAttList(DTDElementDecl* const elemDecl, const bool hasDefs, const XMLSize_t attCount);
+    /// The validity checks of a start tag before its attributes are read;
+    /// the element's level is on the stack.
+    void validateStartTag(DTDElementDecl* const elemDecl, const XMLCh* const elemName, const bool isRoot);
+    /// What validation does with character data; false when the data was
+    /// reported as ignorable white space instead.
+    bool validateCharData(const XMLCh* const chars, const XMLSize_t len);
     /// Collapses the spaces of a tokenized value into toFill; true when
     /// that changed the value.
     static bool collapseSpaces(const XMLCh* const value, XMLBuffer& toFill);
@@ -94,7 +148,10 @@ private:
     void scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* const sysId, const XMLCh* const pubId,
                             const bool hasIntSubset);
     /// The content check at the end of an element.
-    void checkEndOfElement(const ElemStack::StackElem* const topElem);
+    void checkEndOfElement(const ElemStack::StackElem* const topElem) {
+        if (fValidate && topElem->fValidationFlag) checkContentOfElement(topElem);
+    }
+    void checkContentOfElement(const ElemStack::StackElem* const topElem);
     /// Pushes the replacement text or external entity of a general entity.
     EntityExpRes expandEntity(DTDEntityDecl* const decl, const bool inAttVal);
     /// Reports a document that is complete: the ID references, when
@@ -113,6 +170,7 @@ private:
     ValueVectorOf<unsigned int>* fAttDefStamps;
     ValueHashTableOf<unsigned int, PtrHasher>* fAttDefRegistry;
     unsigned int fElemCount;
+    ElemDeclCacheEntry fDeclCache[kDeclCacheSize];
     /// A grammar resolver of our own when none was given.
     GrammarResolver* fOwnGrammarResolver;
 };
