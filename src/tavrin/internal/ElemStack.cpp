@@ -37,6 +37,7 @@ ElemStack::ElemStack(MemoryManager* const manager)
       fMemoryManager(manager) {
     fStack = static_cast<StackElem**>(fMemoryManager->allocate(fStackCapacity * sizeof(StackElem*)));
     std::memset(fStack, 0, fStackCapacity * sizeof(StackElem*));
+    std::memset(static_cast<void*>(fPrefixCache), 0, sizeof(fPrefixCache));
     fNamespaceMap = new (fMemoryManager) ValueVectorOf<PrefMapElem*>(16, fMemoryManager);
 }
 
@@ -193,9 +194,34 @@ void ElemStack::appendBinding(StackElem* const elem, const unsigned int prefId, 
     ++elem->fMapCount;
 }
 
+unsigned int ElemStack::prefixIdOf(const XMLCh* const prefix) const {
+    if (!prefix[0]) return fPrefixPool.getId(prefix);
+    CachedPrefix& cached = fPrefixCache[prefixCacheSlot(prefix)];
+    if (cached.id) {
+        // One pass: equal units up to the cached length, then the end.
+        XMLSize_t i = 0;
+        while (i < cached.len && cached.text[i] == prefix[i]) ++i;
+        if (i == cached.len && !prefix[i]) return cached.id;
+    }
+    XMLSize_t len = 0;
+    while (len <= kCachedPrefixMax && prefix[len]) ++len;
+    const unsigned int id = fPrefixPool.getId(prefix);
+    if (id && len <= kCachedPrefixMax) {
+        cached.id = id;
+        cached.len = static_cast<unsigned int>(len);
+        std::memcpy(cached.text, prefix, len * sizeof(XMLCh));
+    }
+    return id;
+}
+
+unsigned int ElemStack::addOrFindPrefix(const XMLCh* const prefix) {
+    const unsigned int id = prefixIdOf(prefix);
+    return id ? id : fPrefixPool.addOrFind(prefix);
+}
+
 void ElemStack::addPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId) {
     StackElem* const elem = top();
-    appendBinding(elem, fPrefixPool.addOrFind(prefixToAdd ? prefixToAdd : XMLUni::fgZeroLenString), uriId,
+    appendBinding(elem, addOrFindPrefix(prefixToAdd ? prefixToAdd : XMLUni::fgZeroLenString), uriId,
                   fMemoryManager);
 }
 
@@ -209,7 +235,7 @@ void ElemStack::addGlobalPrefix(const XMLCh* const prefixToAdd, const unsigned i
 }
 
 unsigned int ElemStack::mapPrefixToURI(const XMLCh* const prefixToMap, bool& unknown) const {
-    const unsigned int prefixId = fPrefixPool.getId(prefixToMap ? prefixToMap : XMLUni::fgZeroLenString);
+    const unsigned int prefixId = prefixIdOf(prefixToMap ? prefixToMap : XMLUni::fgZeroLenString);
     if (!prefixId) {
         unknown = true;
         return fUnknownNamespaceId;

@@ -113,6 +113,24 @@ private:
     [[noreturn]] void throwEmpty() const;
     static void appendBinding(StackElem* const elem, const unsigned int prefId, const unsigned int uriId,
                               MemoryManager* const manager);
+    /// The prefix pool's id of a prefix (0 when it has none), through a
+    /// small cache of recently seen prefixes: ids never change once given.
+    unsigned int prefixIdOf(const XMLCh* const prefix) const;
+    unsigned int addOrFindPrefix(const XMLCh* const prefix);
+
+    static const unsigned int kPrefixCacheSize = 32;
+    static const XMLSize_t kCachedPrefixMax = 14;
+    struct CachedPrefix {
+        unsigned int id;
+        unsigned int len;
+        XMLCh text[kCachedPrefixMax];
+    };
+    // Prefixes are short: their first two units pick the slot (the second
+    // may be the terminator).
+    static unsigned int prefixCacheSlot(const XMLCh* const prefix) {
+        return static_cast<unsigned int>((prefix[0] * 7u + prefix[1]) & (kPrefixCacheSize - 1));
+    }
+    mutable CachedPrefix fPrefixCache[kPrefixCacheSize];
 
     unsigned int fEmptyNamespaceId;
     unsigned int fEmptyPoolId;

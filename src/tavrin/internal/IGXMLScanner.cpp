@@ -647,31 +647,48 @@ void IGXMLScanner::validateStartTag(DTDElementDecl* const elemDecl, const XMLCh*
     fValidator->validateElement(elemDecl);
 }
 
+const IGXMLScanner::ElemDeclCacheEntry* IGXMLScanner::takeCachedElementName(int& colonPos) {
+    XMLReader* const reader = fReaderMgr.getCurrentReader();
+    const XMLSize_t len = reader->peekBufferedName(fDoNamespaces, colonPos);
+    if (!len) return nullptr;
+    const XMLCh* const name = reader->bufferedUnits();
+    const ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(name, len)];
+    if (entry.fLen != len || !sameChars(entry.fName, name, len)) return nullptr;
+    reader->skipBufferedUnits(len);
+    return &entry;
+}
+
 void IGXMLScanner::scanStartTagToken(bool& gotData) {
     int colonPos = -1;
-    if (!readStartTagName(fDoNamespaces, colonPos)) return;
+    DTDElementDecl* elemDecl;
+    const XMLCh* elemName;
+    bool hasAttDefs;
+    if (const ElemDeclCacheEntry* const cached = takeCachedElementName(colonPos)) {
+        elemDecl = cached->fDecl;
+        elemName = cached->fName;
+        hasAttDefs = cached->fHasAttDefs;
+    } else {
+        if (!readStartTagName(fDoNamespaces, colonPos)) return;
+        const XMLCh* const qName = fQNameBuf.getRawBuffer();
+        const XMLSize_t qLen = fQNameBuf.getLen();
+        if (qLen) {
+            const ElemDeclCacheEntry& entry = cachedElementDecl(qName, qLen);
+            elemDecl = entry.fDecl;
+            elemName = entry.fName;
+            hasAttDefs = entry.fHasAttDefs;
+        } else {
+            bool wasAdded = false;
+            elemDecl = findElementDecl(qName, wasAdded);
+            elemName = elemDecl->getFullName();
+            hasAttDefs = elemDecl->hasAttDefs();
+        }
+    }
 
     const bool isRoot = fElemStack.isEmpty();
     skipSpacesFast();
 
-    const XMLCh* const qName = fQNameBuf.getRawBuffer();
-    const XMLSize_t qLen = fQNameBuf.getLen();
-    DTDElementDecl* elemDecl;
-    const XMLCh* elemName;
-    bool hasAttDefs;
-    if (qLen) {
-        const ElemDeclCacheEntry& entry = cachedElementDecl(qName, qLen);
-        elemDecl = entry.fDecl;
-        elemName = entry.fName;
-        hasAttDefs = entry.fHasAttDefs;
-    } else {
-        bool wasAdded = false;
-        elemDecl = findElementDecl(qName, wasAdded);
-        elemName = elemDecl->getFullName();
-        hasAttDefs = elemDecl->hasAttDefs();
-    }
-    if (fDoNamespaces && colonPos == 5 && XMLString::startsWith(qName, gXMLNSColon))
-        emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
+    if (fDoNamespaces && colonPos == 5 && XMLString::startsWith(elemName, gXMLNSColon))
+        emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, elemName);
 
     if (fValidate && !elemDecl->isDeclared())
         fValidator->emitError(XMLValid::NoDeclarationFoundElement, elemName);

@@ -98,8 +98,10 @@ private:
     /// cache is emptied then.
     static const unsigned int kDeclCacheSize = 256;
     static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
-        // The second character is the terminator for one-character names.
-        const unsigned int key = static_cast<unsigned int>(len) * 31u + rawName[0] * 7u + rawName[1] * 3u +
+        // Names in the reader's buffer are not terminated: a one-character
+        // name counts 0 for its second.
+        const unsigned int second = len > 1 ? rawName[1] : 0u;
+        const unsigned int key = static_cast<unsigned int>(len) * 31u + rawName[0] * 7u + second * 3u +
                                  rawName[len - 1];
         return (key ^ (key >> 8)) & (kDeclCacheSize - 1);
     }
@@ -124,6 +126,10 @@ private:
         return true;
     }
     const ElemDeclCacheEntry& fillDeclCache(const XMLCh* const rawName, const XMLSize_t len);
+    /// The cache entry for the element name at the current position when
+    /// the name is buffered whole and cached: the name is consumed and
+    /// colonPos set. Otherwise null, nothing consumed.
+    const ElemDeclCacheEntry* takeCachedElementName(int& colonPos);
     void clearDeclCache();
 
     /// Types, normalizes, validates and defaults the attributes of the
