@@ -4,9 +4,10 @@
 // The document comes from the environment variable TAVRIN_BENCH_DATA_XML
 // (for example a data.xml made by the shared corpus generator); without it
 // the benchmarks are skipped. The reader loop tokenizes the way a scanner
-// does: names through getName, runs of character data through
-// movePlainContentChars, everything else one character at a time, and counts
-// the names and content runs it saw.
+// does: names through getName, plain attributes straight from the buffer
+// through peekPlainAttribute, runs of character data through
+// movePlainContentLines, everything else one character at a time, and
+// counts the names and content runs it saw.
 #include <benchmark/benchmark.h>
 
 #include <tavrin/framework/XMLBuffer.hpp>
@@ -74,6 +75,13 @@ void tokenize(XMLReader& reader, Counts& counts) {
             for (;;) {
                 bool skipped = false;
                 if (!reader.skipSpaces(skipped, false)) return;
+                XMLReader::PlainAttribute att;
+                if (reader.peekPlainAttribute(false, att)) {
+                    ++counts.names;
+                    counts.chars += att.valueLen;
+                    reader.skipBufferedUnits(att.length);
+                    continue;
+                }
                 name.reset();
                 if (!reader.getName(name, false)) break;
                 ++counts.names;
@@ -90,7 +98,7 @@ void tokenize(XMLReader& reader, Counts& counts) {
             continue;
         }
         text.reset();
-        if (reader.movePlainContentChars(text)) {
+        if (reader.movePlainContentLines(text)) {
             ++counts.runs;
             counts.chars += text.getLen();
         } else {
