@@ -714,7 +714,7 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
             const XMLSize_t from = specifiedCount > 1 ? specifiedCount : 0;
             for (XMLSize_t i = from; i < attCount; ++i) {
                 const unsigned int hash =
-                    static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(i)->getQName(), 109));
+                    rawAttrHash(fAttrList->elementAt(i)->getQName());
                 if (i < fRawAttrHashes->size())
                     fRawAttrHashes->setElementAt(hash, i);
                 else

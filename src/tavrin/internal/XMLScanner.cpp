@@ -1518,7 +1518,7 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
         // one is hashed when the second arrives.
         if (attCount) {
             if (attCount == 1)
-                setRawAttrHash(0, static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(0)->getQName(), 109)));
+                setRawAttrHash(0, rawAttrHash(fAttrList->elementAt(0)->getQName()));
             const unsigned int attHash = rawAttrHash(attName, fAttNameBuf.getLen());
             for (XMLSize_t j = 0; j < attCount; ++j) {
                 if (fRawAttrHashes->elementAt(j) == attHash &&
@@ -1563,7 +1563,7 @@ bool XMLScanner::takePlainAttribute(const bool namespaces, const XMLReader::Plai
     unsigned int attHash = 0;
     if (attCount) {
         if (attCount == 1)
-            setRawAttrHash(0, static_cast<unsigned int>(XMLString::hash(fAttrList->elementAt(0)->getQName(), 109)));
+            setRawAttrHash(0, rawAttrHash(fAttrList->elementAt(0)->getQName()));
         attHash = rawAttrHash(att.name, att.nameLen);
         for (XMLSize_t j = 0; j < attCount; ++j) {
             if (fRawAttrHashes->elementAt(j) == attHash &&

@@ -375,9 +375,16 @@ protected:
         else
             fRawAttrHashes->addElement(hash);
     }
+    /// A key of a raw attribute name for the duplicate checks: equal names
+    /// have equal keys, and names of one tag rarely share length, first,
+    /// second and last unit.
     static unsigned int rawAttrHash(const XMLCh* const name, const XMLSize_t len) {
-        return static_cast<unsigned int>(XMLString::hashN(name, len, 109));
+        if (!len) return 0;
+        const unsigned int second = len > 1 ? name[1] : 0u;
+        return static_cast<unsigned int>(len) ^ (static_cast<unsigned int>(name[0]) << 8) ^ (second << 16) ^
+               (static_cast<unsigned int>(name[len - 1]) << 24);
     }
+    static unsigned int rawAttrHash(const XMLCh* const name) { return rawAttrHash(name, XMLString::stringLen(name)); }
 
     /// White space skipped in the current reader, through the manager only
     /// at the end of an entity.
