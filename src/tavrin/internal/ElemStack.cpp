@@ -38,6 +38,9 @@ ElemStack::ElemStack(MemoryManager* const manager)
     fStack = static_cast<StackElem**>(fMemoryManager->allocate(fStackCapacity * sizeof(StackElem*)));
     std::memset(fStack, 0, fStackCapacity * sizeof(StackElem*));
     std::memset(static_cast<void*>(fPrefixCache), 0, sizeof(fPrefixCache));
+    // Epoch 0 is never current, so the empty cache answers nothing.
+    std::memset(static_cast<void*>(fURICache), 0, sizeof(fURICache));
+    fBindingEpoch = 1;
     fNamespaceMap = new (fMemoryManager) ValueVectorOf<PrefMapElem*>(16, fMemoryManager);
 }
 
@@ -101,6 +104,7 @@ const ElemStack::StackElem* ElemStack::popTop() {
     if (!fStackTop)
         ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::PopOperationRequestedEmptyStack, fMemoryManager);
     --fStackTop;
+    if (fStack[fStackTop]->fMapCount) ++fBindingEpoch;
     return fStack[fStackTop];
 }
 
@@ -147,6 +151,7 @@ void ElemStack::reset(const unsigned int emptyId, const unsigned int unknownId, 
     freeLevel(fGlobalPoolId, fMemoryManager);
     fGlobalPoolId = nullptr;
     fStackTop = 0;
+    ++fBindingEpoch;
     fEmptyNamespaceId = emptyId;
     fUnknownNamespaceId = unknownId;
     fXMLNamespaceId = xmlId;
@@ -221,11 +226,13 @@ unsigned int ElemStack::addOrFindPrefix(const XMLCh* const prefix) {
 
 void ElemStack::addPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId) {
     StackElem* const elem = top();
+    ++fBindingEpoch;
     appendBinding(elem, addOrFindPrefix(prefixToAdd ? prefixToAdd : XMLUni::fgZeroLenString), uriId,
                   fMemoryManager);
 }
 
 void ElemStack::addGlobalPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId) {
+    ++fBindingEpoch;
     if (!fGlobalPoolId) {
         fGlobalPoolId = new (fMemoryManager) StackElem;
         std::memset(static_cast<void*>(fGlobalPoolId), 0, sizeof(StackElem));
@@ -247,6 +254,14 @@ unsigned int ElemStack::mapPrefixIdToURI(const unsigned int prefixId, bool& unkn
     unknown = false;
     if (prefixId == fXMLPoolId) return fXMLNamespaceId;
     if (prefixId == fXMLNSPoolId) return fXMLNSNamespaceId;
+    CachedURI& cached = fURICache[prefixId & (kURICacheSize - 1)];
+    if (cached.epoch == fBindingEpoch && cached.prefixId == prefixId) return cached.uriId;
+    const unsigned int uriId = lookUpPrefixId(prefixId, unknown);
+    if (!unknown) cached = CachedURI{prefixId, uriId, fBindingEpoch};
+    return uriId;
+}
+
+unsigned int ElemStack::lookUpPrefixId(const unsigned int prefixId, bool& unknown) const {
     long level = fStackTop ? static_cast<long>(fStackTop - 1) : -1;
     while (level >= 0) {
         const StackElem* const elem = fStack[level];

@@ -116,6 +116,8 @@ private:
     /// The prefix pool's id of a prefix (0 when it has none), through a
     /// small cache of recently seen prefixes: ids never change once given.
     unsigned int prefixIdOf(const XMLCh* const prefix) const;
+    /// The walk over the levels with bindings behind mapPrefixIdToURI.
+    unsigned int lookUpPrefixId(const unsigned int prefixId, bool& unknown) const;
     unsigned int addOrFindPrefix(const XMLCh* const prefix);
 
     static const unsigned int kPrefixCacheSize = 32;
@@ -131,6 +133,18 @@ private:
         return static_cast<unsigned int>((prefix[0] * 7u + prefix[1]) & (kPrefixCacheSize - 1));
     }
     mutable CachedPrefix fPrefixCache[kPrefixCacheSize];
+
+    /// Recent prefix-to-URI answers, valid while the bindings in scope stay
+    /// as they were: fBindingEpoch moves whenever a binding is added or a
+    /// level with bindings goes.
+    static const unsigned int kURICacheSize = 16;
+    struct CachedURI {
+        unsigned int prefixId;
+        unsigned int uriId;
+        XMLSize_t epoch;
+    };
+    mutable CachedURI fURICache[kURICacheSize];
+    XMLSize_t fBindingEpoch;
 
     unsigned int fEmptyNamespaceId;
     unsigned int fEmptyPoolId;
