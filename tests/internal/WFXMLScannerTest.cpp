@@ -89,6 +89,15 @@ TEST_F(WFXMLScannerTest, NamespaceUrisAndBindings) {
         "endDocument"};
     EXPECT_EQ(f.rec.events, expected);
 
+    // A rebinding ends with its element; repeated lookups see each scope.
+    WFFixture nested;
+    nested.parse("<p:a xmlns:p='urn:1'><p:b/><c xmlns:p='urn:2'><p:d/><p:d/></c><p:e/><p:e/></p:a>");
+    EXPECT_TRUE(nested.rec.errors.empty());
+    for (const char* event : {"start:p:b{urn:1} prefix=p empty", "start:p:d{urn:2} prefix=p empty",
+                              "start:p:e{urn:1} prefix=p empty"})
+        EXPECT_TRUE(contains(nested.rec.events, event)) << event;
+    EXPECT_FALSE(contains(nested.rec.events, "start:p:e{urn:2} prefix=p empty"));
+
     WFFixture plain(false);
     plain.parse("<p:a xmlns:p='urn:p'><p:b/></p:a>");
     EXPECT_TRUE(plain.rec.errors.empty());
