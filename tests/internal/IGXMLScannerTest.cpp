@@ -548,6 +548,27 @@ TEST_F(IGXMLScannerTest, LoadingTheSameGrammarTwiceKeepsTheCachedOne) {
     EXPECT_TRUE(rec.hasFatal());
 }
 
+TEST_F(IGXMLScannerTest, ExternalSubsetsDoNotPileUpAcrossParses) {
+    dir.write("e.dtd", "<!ELEMENT r (#PCDATA)><!ATTLIST r a CDATA 'd'>");
+    const std::string doc = dir.write("e.xml", "<!DOCTYPE r SYSTEM 'e.dtd'><r>t</r>");
+    scannertest::CountingManager manager;
+    {
+        AttRecorder r;
+        XMLStringPool pool(109, &manager);
+        GrammarResolver res(nullptr, &manager);
+        IGXMLScanner s(&r, nullptr, nullptr, &r, nullptr, &res, &manager);
+        s.setURIStringPool(&pool);
+        s.setValidationScheme(XMLScanner::Val_Always);
+        s.scanDocument(doc.c_str());
+        s.scanDocument(doc.c_str());
+        const long settled = manager.live;
+        for (int i = 0; i < 20; ++i) s.scanDocument(doc.c_str());
+        EXPECT_EQ(settled, manager.live);
+        EXPECT_TRUE(r.errors.empty());
+    }
+    EXPECT_EQ(0, manager.live);
+}
+
 TEST_F(IGXMLScannerTest, GrammarCachedFromOneParseServesTheNext) {
     const std::string dtdPath = dir.write("c.dtd", "<!ELEMENT r EMPTY><!ATTLIST r a CDATA 'cached'>");
     const std::string doc = dir.write("d.xml", "<!DOCTYPE r SYSTEM 'c.dtd'><r/>");

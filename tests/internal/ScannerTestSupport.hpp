@@ -9,10 +9,12 @@
 #include <tavrin/framework/XMLEntityDecl.hpp>
 #include <tavrin/framework/XMLErrorReporter.hpp>
 #include <tavrin/internal/WFXMLScanner.hpp>
+#include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 #include <tavrin/util/XMLString.hpp>
 #include <tavrin/util/XMLStringPool.hpp>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,22 @@ inline std::string narrow(const XMLCh* s, XMLSize_t len = static_cast<XMLSize_t>
     }
     return out;
 }
+
+/// Counts the blocks it has handed out and not yet taken back.
+class CountingManager : public MemoryManager {
+public:
+    long live = 0;
+    MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
+    void* allocate(XMLSize_t size) override {
+        ++live;
+        return std::malloc(size ? size : 1);
+    }
+    void deallocate(void* p) override {
+        if (!p) return;
+        --live;
+        std::free(p);
+    }
+};
 
 struct ReportedError {
     unsigned int code;

@@ -321,22 +321,6 @@ TEST_F(WFXMLScannerTest, NullCharacterIsNotTheEnd) {
     EXPECT_TRUE(f.rec.hasFatal());
 }
 
-/// Counts the blocks it has handed out and not yet taken back.
-class CountingManager : public MemoryManager {
-public:
-    long live = 0;
-    MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
-    void* allocate(XMLSize_t size) override {
-        ++live;
-        return std::malloc(size ? size : 1);
-    }
-    void deallocate(void* p) override {
-        if (!p) return;
-        --live;
-        std::free(p);
-    }
-};
-
 TEST_F(WFXMLScannerTest, KeptEntitiesAreFreedForTheNextParse) {
     CountingManager manager;
     {

@@ -359,6 +359,8 @@ void ReaderMgr::reset() {
     fCurReaderData = nullptr;
     fCurReader = nullptr;
     if (fReaderStack) fReaderStack->removeAllElements();
+    // Entities kept for end-of-entity signals: nobody is left to catch one.
+    if (fEntities) fEntities->removeAllElements();
 }
 
 bool ReaderMgr::atEOF() const {

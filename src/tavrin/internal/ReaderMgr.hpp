@@ -139,6 +139,8 @@ public:
     bool pushReader(XMLReader* const reader, XMLEntityDecl* const entity);
     bool pushReaderAdoptEntity(XMLReader* const reader, XMLEntityDecl* const entity, const bool adoptEntity = true);
     void cleanStackBackTo(const XMLSize_t readerNum);
+    /// Empties the reader stack and frees the entities kept for
+    /// end-of-entity signals; the settings stay.
     void reset();
     bool isEmpty() const { return fCurReader == nullptr; }
     bool atEOF() const;

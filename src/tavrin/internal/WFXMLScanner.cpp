@@ -87,7 +87,7 @@ void WFXMLScanner::scanReset(const InputSource& src) {
     fElementIndex = 0;
     for (unsigned int i = 0; i < kDeclCacheSize; ++i) fDeclCache[i] = CachedDecl{nullptr, nullptr, 0};
 
-    resetReaderMgrForParse();
+    fReaderMgr.reset();
     fXMLVersion = XMLReader::Version1_0;
     fReaderMgr.setXMLVersion(XMLReader::Version1_0);
 

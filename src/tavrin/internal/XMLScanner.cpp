@@ -1269,17 +1269,6 @@ XMLAttr* XMLScanner::newAttrRecord() {
     return fresh;
 }
 
-void XMLScanner::resetReaderMgrForParse() {
-    // The manager is rebuilt in place: its address is what handlers and
-    // validators know as the locator and reader manager.
-    XMLEntityHandler* const entityHandler = fReaderMgr.getEntityHandler();
-    const bool uriConformant = fReaderMgr.getStandardUriConformant();
-    fReaderMgr.~ReaderMgr();
-    ::new (static_cast<void*>(&fReaderMgr)) ReaderMgr(fMemoryManager);
-    fReaderMgr.setEntityHandler(entityHandler);
-    fReaderMgr.setStandardUriConformant(uriConformant);
-}
-
 void XMLScanner::countEntityExpansion() {
     if (!fSecurityManager) return;
     if (++fEntityExpansionCount > fEntityExpansionLimit) {

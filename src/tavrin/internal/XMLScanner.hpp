@@ -351,11 +351,6 @@ protected:
     void readCharData(XMLBuffer& toUse);
     /// The character for a predefined entity name, or 0.
     static XMLCh predefinedEntityChar(const XMLCh* const name);
-    /// Empties the reader stack for a new parse and frees the entity
-    /// declarations the manager kept alive for end-of-entity signals of the
-    /// previous parse (the manager's own reset keeps them). The manager's
-    /// settings survive.
-    void resetReaderMgrForParse();
     /// Counts one entity expansion against the security manager's limit.
     void countEntityExpansion();
     /// The attribute record at index, reused or appended.
