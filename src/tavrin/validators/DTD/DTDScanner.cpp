@@ -518,18 +518,27 @@ void DTDScanner::scanMarkupDecl(const bool parseTextDecl) {
                 skipPastGT();
                 return;
             }
+            // The "<![", the "[" after the keyword and the closing "]]>"
+            // must come from the same entity; the keyword may come from a
+            // parameter entity of its own.
+            const XMLSize_t sectReader = fReaderMgr->getCurrentReaderNum();
             checkForPERef(false, true);
             if (fReaderMgr->skippedString(gIncludeStr)) {
                 checkForPERef(false, true);
-                if (!fReaderMgr->skippedChar(u'[')) fScanner->emitError(XMLErrs::ExpectedFollowINCLUDEIGNORE);
-                // The section's declarations are read by the caller's loop.
+                if (!fReaderMgr->skippedChar(u'['))
+                    fScanner->emitError(XMLErrs::ExpectedFollowINCLUDEIGNORE);
+                else if (isValidating() && sectReader != fReaderMgr->getCurrentReaderNum())
+                    validator()->emitError(XMLValid::PartialMarkupParameterEntityReplacementText);
+                // The section's declarations are read by the caller's loop,
+                // which checks the "]]>" against the "<![".
                 fIncludeOpened = true;
             } else if (fReaderMgr->skippedString(gIgnoreStr)) {
                 checkForPERef(false, true);
                 if (!fReaderMgr->skippedChar(u'[')) fScanner->emitError(XMLErrs::ExpectedFollowINCLUDEIGNORE);
-                const XMLSize_t orgReader = fReaderMgr->getCurrentReaderNum();
+                const XMLSize_t openReader = fReaderMgr->getCurrentReaderNum();
                 scanIgnoredSection();
-                if (isValidating() && orgReader != fReaderMgr->getCurrentReaderNum())
+                if (isValidating() &&
+                    (sectReader != openReader || openReader != fReaderMgr->getCurrentReaderNum()))
                     validator()->emitError(XMLValid::PartialMarkupParameterEntityReplacementText);
             } else {
                 fScanner->emitError(XMLErrs::ExpectedINCLUDEIGNOREPoint);
