@@ -131,19 +131,18 @@ TEST_F(DTDEntityExpansionTest, WhatEachKindOfDTDExpansionCounts) {
     }
 }
 
-TEST_F(DTDEntityExpansionTest, WithoutExitOnFirstFatalTheLimitIsReportedOnce) {
+TEST_F(DTDEntityExpansionTest, WithoutExitOnFirstFatalACopiedValueReportsTheLimitOnce) {
     scanner->setExitOnFirstFatal(false);
     security.setEntityExpansionLimit(5);
     scanner->setSecurityManager(&security);
-    // Three levels of ten built at declaration: 10, 110 and 1110 expansions.
+    // Three levels of ten built at declaration: each copy of a1 counts 11,
+    // each copy of a2 111, the copy of a3 1111.
     std::string dtd = "<!ENTITY % a0 'x'>\n";
     for (int i = 1; i <= 3; ++i) dtd += fanOut("a" + std::to_string(i), "%a" + std::to_string(i - 1) + ";", 10);
     const Codes codes = parseWithExternal(dtd + "<!ENTITY e '%a3;'>");
-    // One report for each time the count passes the limit, not one for
-    // each expansion a copied value stands for.
-    EXPECT_FALSE(codes.empty());
-    EXPECT_LT(codes.size(), 40u);
-    for (unsigned int code : codes) EXPECT_EQ(unsigned(XMLErrs::ParserEncounteredMoreThanEntityExpansions), code);
+    // The count passes the limit once in a1's ten single expansions; then
+    // each copy passes it and reports once: 1 + 10 + 10 + 1.
+    EXPECT_EQ(Codes(22, XMLErrs::ParserEncounteredMoreThanEntityExpansions), codes);
 }
 
 TEST_F(DTDEntityExpansionTest, TheDTDAndTheDocumentShareOneCountPerParse) {
