@@ -2,82 +2,24 @@
 // DOCTYPE through the well-formedness scanner: a not-wf document must give
 // a fatal error, any other document no error. Known failures are listed
 // with their reason in xmlconf-wf.expected next to this file.
+#include "conformance/XmlConfCatalogue.hpp"
 #include "internal/ScannerTestSupport.hpp"
 
 #include <tavrin/framework/LocalFileInputSource.hpp>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace tavrinc_3_3;
 using namespace scannertest;
+using xmlconf::ConfTest;
 
 namespace {
-
-const std::string kSuite = TAVRIN_SHARED_DIR "/conformance/xmlconf";
-std::string expectedFile() {
-    const std::string self = __FILE__;
-    return self.substr(0, self.rfind('/') + 1) + "xmlconf-wf.expected";
-}
-
-struct ConfTest {
-    std::string id;
-    std::string type;
-    std::string path;
-    bool namespaces;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string dirOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::map<std::string, std::string> attributesOf(const std::string& tag) {
-    static const std::regex attRe("([A-Za-z:_-]+)\\s*=\\s*(\"([^\"]*)\"|'([^']*)')");
-    std::map<std::string, std::string> atts;
-    for (std::sregex_iterator it(tag.begin(), tag.end(), attRe), end; it != end; ++it)
-        atts[(*it)[1]] = (*it)[3].matched ? (*it)[3].str() : (*it)[4].str();
-    return atts;
-}
-
-std::vector<std::string> split(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
-
-/// Whether the test applies to an XML 1.0 fifth edition and XML 1.1 processor.
-bool applies(const std::map<std::string, std::string>& atts) {
-    auto get = [&](const char* name) {
-        auto it = atts.find(name);
-        return it == atts.end() ? std::string() : it->second;
-    };
-    const std::vector<std::string> editions = split(get("EDITION"));
-    if (!editions.empty() && std::find(editions.begin(), editions.end(), "5") == editions.end()) return false;
-    std::vector<std::string> versions = split(get("VERSION"));
-    if (versions.empty() && !editions.empty()) versions.push_back("1.0");
-    if (!versions.empty()) {
-        bool any = false;
-        for (const auto& v : versions) any = any || v == "1.0" || v == "1.1";
-        if (!any) return false;
-    }
-    const std::string type = get("TYPE");
-    return type == "not-wf" || type == "valid" || type == "invalid";
-}
 
 /// True when the bytes hold "<!DOCTYPE" in a one-byte or a two-byte form.
 bool hasDocType(const std::string& bytes) {
@@ -87,37 +29,12 @@ bool hasDocType(const std::string& bytes) {
     return bytes.find(le) != std::string::npos || bytes.find(be) != std::string::npos;
 }
 
+/// The scored tests of the catalogue (those of type error are left out).
 std::vector<ConfTest> loadCatalogue() {
     std::vector<ConfTest> tests;
-    const std::string top = readFile(kSuite + "/xmlconf.xml");
-    static const std::regex entityRe("<!ENTITY\\s+([^\\s]+)\\s+SYSTEM\\s+\"([^\"]+)\"\\s*>");
-    static const std::regex testRe("<TEST\\b[^>]*>");
-    for (std::sregex_iterator it(top.begin(), top.end(), entityRe), end; it != end; ++it) {
-        const std::string entityFile = kSuite + "/" + (*it)[2].str();
-        if (entityFile.size() < 4 || entityFile.compare(entityFile.size() - 4, 4, ".xml") != 0) continue;
-        const std::string base = dirOf(entityFile);
-        const std::string text = readFile(entityFile);
-        for (std::sregex_iterator t(text.begin(), text.end(), testRe), tend; t != tend; ++t) {
-            const auto atts = attributesOf(t->str());
-            if (!applies(atts)) continue;
-            const auto ns = atts.find("NAMESPACE");
-            tests.push_back({atts.at("ID"), atts.at("TYPE"), base + atts.at("URI"),
-                             ns == atts.end() || ns->second != "no"});
-        }
-    }
+    for (const ConfTest& test : xmlconf::catalogue())
+        if (test.type != "error") tests.push_back(test);
     return tests;
-}
-
-std::map<std::string, std::string> loadExpected() {
-    std::map<std::string, std::string> expected;
-    std::ifstream in(expectedFile());
-    EXPECT_TRUE(in.good()) << "cannot read " << expectedFile();
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::string::size_type space = line.find_first_of(" \t");
-        expected[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-    return expected;
 }
 
 class XmlConfWFTest : public ::testing::Test {
@@ -129,7 +46,8 @@ protected:
 TEST_F(XmlConfWFTest, DocumentsWithoutDocType) {
     const std::vector<ConfTest> tests = loadCatalogue();
     ASSERT_GT(tests.size(), 1000u);
-    const std::map<std::string, std::string> expected = loadExpected();
+    const std::map<std::string, std::string> expected =
+        xmlconf::readExpectations(xmlconf::besideSource(__FILE__, "xmlconf-wf.expected"));
 
     WFFixture nsOn(true);
     WFFixture nsOff(false);
@@ -137,7 +55,7 @@ TEST_F(XmlConfWFTest, DocumentsWithoutDocType) {
     std::size_t run = 0;
     std::size_t notWf = 0;
     for (const ConfTest& test : tests) {
-        const std::string bytes = readFile(test.path);
+        const std::string bytes = xmlconf::readFile(test.path);
         if (bytes.empty() && test.type != "not-wf") continue;
         if (hasDocType(bytes)) continue;
         ++run;

@@ -789,6 +789,43 @@ TEST_F(DTDScannerTest, ConditionalSections) {
     EXPECT_EQ(rec.events.back(), "endExtSubset");
 }
 
+TEST_F(DTDScannerTest, ConditionalSectionsSplitAcrossParameterEntities) {
+    struct Case {
+        const char* subset;
+        bool improper;  // "<![", "[" and "]]>" not all in one entity
+    };
+    const Case cases[] = {
+        // The keyword alone may come from an entity.
+        {"<!ENTITY % e 'INCLUDE'><![ %e; [<!ATTLIST doc a1 CDATA 'v1'>]]>", false},
+        {"<!ENTITY % e 'IGNORE'><![ %e; [<!ATTLIST doc a1 CDATA 'v1'>]]>", false},
+        // So may a whole section.
+        {"<!ENTITY % e '<![INCLUDE[<!ATTLIST doc a1 CDATA \"v1\">]]>'>%e;", false},
+        {"<!ENTITY % e '<![IGNORE[<!ATTLIST doc a1 CDATA \"v1\">]]>'>%e;", false},
+        // The keyword and the "[" in an entity, the "<![" and "]]>" outside.
+        {"<!ENTITY % e 'INCLUDE['><![ %e; <!ATTLIST doc a1 CDATA 'v1'> ]]>", true},
+        {"<!ENTITY % e 'IGNORE['><![ %e; <!ATTLIST doc a1 CDATA 'v1'> ]]>", true},
+        // The "]]>" in an entity (an ignored section takes no references).
+        {"<!ENTITY % e ']]>'><![INCLUDE[<!ATTLIST doc a1 CDATA 'v1'> %e;", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subset);
+        configure(true);
+        externalSubset(std::string("<!ELEMENT doc (#PCDATA)>") + c.subset + "<!ELEMENT end EMPTY>");
+        EXPECT_TRUE(rec.wfCodes().empty()) << ::testing::PrintToString(rec.wfCodes());
+        EXPECT_EQ(rec.validityCodes(),
+                  c.improper ? Codes{XMLValid::PartialMarkupParameterEntityReplacementText} : Codes{});
+        // Only a validating scanner reports it.
+        configure(false);
+        externalSubset(std::string("<!ELEMENT doc (#PCDATA)>") + c.subset + "<!ELEMENT end EMPTY>");
+        EXPECT_TRUE(rec.errors.empty()) << ::testing::PrintToString(rec.wfCodes());
+    }
+    // The declarations of the improperly nested include section are read.
+    configure(true);
+    externalSubset("<!ELEMENT doc (#PCDATA)><!ENTITY % e 'INCLUDE['><![ %e; <!ATTLIST doc a1 CDATA 'v1'> ]]>");
+    EXPECT_EQ(attValue("doc", "a1"), "v1");
+    EXPECT_EQ(rec.events.back(), "endExtSubset");
+}
+
 TEST_F(DTDScannerTest, UnterminatedConditionalSections) {
     externalSubset("<![INCLUDE[<!ELEMENT a EMPTY>");
     EXPECT_EQ(rec.wfCodes(), Codes{XMLErrs::ExpectedSequenceEndConditionalSection});

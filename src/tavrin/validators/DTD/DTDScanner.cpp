@@ -13,6 +13,7 @@
 #include <tavrin/util/OutOfMemoryException.hpp>
 #include <tavrin/util/QName.hpp>
 #include <tavrin/util/RuntimeException.hpp>
+#include <tavrin/util/SecurityManager.hpp>
 #include <tavrin/util/UnexpectedEOFException.hpp>
 #include <tavrin/util/ValueVectorOf.hpp>
 #include <tavrin/util/XMLString.hpp>
@@ -105,6 +106,20 @@ private:
     ContentSpecNode* fNode;
 };
 
+// The owning scanner keeps one count of entity expansions against the
+// limit of its security manager, for general and parameter entities alike.
+// Its countEntityExpansion is a protected member; a member pointer named
+// through a class derived from XMLScanner reaches it on any scanner.
+class ExpansionCount : public XMLScanner {
+public:
+    static void count(XMLScanner& scanner) { (scanner.*&ExpansionCount::countEntityExpansion)(); }
+};
+
+XMLSize_t saturatingAdd(const XMLSize_t a, const XMLSize_t b) {
+    const XMLSize_t sum = a + b;
+    return sum < a ? ~XMLSize_t(0) : sum;
+}
+
 const XMLCh* nullIfEmpty(const XMLBuffer& buf) { return buf.isEmpty() ? nullptr : buf.getRawBuffer(); }
 
 const XMLCh* nullIfEmpty(const XMLCh* const str) { return (str && *str) ? str : nullptr; }
@@ -131,8 +146,16 @@ DTDScanner::DTDScanner(DTDGrammar* dtdGrammar, DocTypeHandler* const docTypeHand
       fPEntityDeclPool(nullptr),
       fEmptyNamespaceId(0),
       fDocTypeReaderId(0),
+      fLiteralExpansions(0),
+      fPEValueCosts(nullptr),
       fIncludeOpened(false) {
     fPEntityDeclPool = new (fMemoryManager) NameIdPool<DTDEntityDecl>(109, 128, fMemoryManager);
+    try {
+        fPEValueCosts = new (fMemoryManager) ValueVectorOf<XMLSize_t>(16, fMemoryManager);
+    } catch (...) {
+        delete fPEntityDeclPool;
+        throw;
+    }
 }
 
 DTDScanner::~DTDScanner() {
@@ -140,6 +163,7 @@ DTDScanner::~DTDScanner() {
     delete fDumElemDecl;
     delete fDumEntityDecl;
     delete fPEntityDeclPool;
+    delete fPEValueCosts;
 }
 
 void DTDScanner::setScannerInfo(XMLScanner* const owningScanner, ReaderMgr* const readerMgr,
@@ -199,6 +223,24 @@ bool DTDScanner::scanEq() {
         return true;
     }
     return false;
+}
+
+void DTDScanner::countExpansions(XMLSize_t count) {
+    const SecurityManager* const securityManager = fScanner->getSecurityManager();
+    if (!securityManager) return;
+    // Past the limit the first counted expansion reports it.
+    const XMLSize_t limit = securityManager->getEntityExpansionLimit();
+    if (limit != ~XMLSize_t(0) && count > limit) count = limit + 1;
+    for (; count; --count) {
+        const unsigned int errors = fScanner->getErrorCount();
+        ExpansionCount::count(*fScanner);
+        if (fScanner->getErrorCount() != errors) return;
+    }
+}
+
+XMLSize_t DTDScanner::valueCost(const DTDEntityDecl& decl) const {
+    const XMLSize_t id = decl.getId();
+    return id < fPEValueCosts->size() ? fPEValueCosts->elementAt(id) : 0;
 }
 
 // Whether a text declaration starts at the current position (after the
@@ -436,6 +478,18 @@ bool DTDScanner::expandPERef(const bool scanExternal, const bool inLiteral, cons
         return false;
     }
 
+    // Every expansion of a declared parameter entity counts: between
+    // declarations, inside markup and in entity values. A value is stored
+    // with its references expanded, so copying it into another value also
+    // counts the expansions that built it: nested values cost what
+    // expanding every reference at use would.
+    XMLSize_t expansions = 1;
+    if (inLiteral) {
+        expansions = saturatingAdd(expansions, valueCost(*decl));
+        fLiteralExpansions = saturatingAdd(fLiteralExpansions, expansions);
+    }
+    countExpansions(expansions);
+
     if (isValidating() && fScanner->getStandalone() && !decl->getDeclaredInIntSubset())
         validator()->emitError(XMLValid::ReferenceExternalEntityDeclarationNotAllowedStandalone, name);
 
@@ -518,18 +572,27 @@ void DTDScanner::scanMarkupDecl(const bool parseTextDecl) {
                 skipPastGT();
                 return;
             }
+            // The "<![", the "[" after the keyword and the closing "]]>"
+            // must come from the same entity; the keyword may come from a
+            // parameter entity of its own.
+            const XMLSize_t sectReader = fReaderMgr->getCurrentReaderNum();
             checkForPERef(false, true);
             if (fReaderMgr->skippedString(gIncludeStr)) {
                 checkForPERef(false, true);
-                if (!fReaderMgr->skippedChar(u'[')) fScanner->emitError(XMLErrs::ExpectedFollowINCLUDEIGNORE);
-                // The section's declarations are read by the caller's loop.
+                if (!fReaderMgr->skippedChar(u'['))
+                    fScanner->emitError(XMLErrs::ExpectedFollowINCLUDEIGNORE);
+                else if (isValidating() && sectReader != fReaderMgr->getCurrentReaderNum())
+                    validator()->emitError(XMLValid::PartialMarkupParameterEntityReplacementText);
+                // The section's declarations are read by the caller's loop,
+                // which checks the "]]>" against the "<![".
                 fIncludeOpened = true;
             } else if (fReaderMgr->skippedString(gIgnoreStr)) {
                 checkForPERef(false, true);
                 if (!fReaderMgr->skippedChar(u'[')) fScanner->emitError(XMLErrs::ExpectedFollowINCLUDEIGNORE);
-                const XMLSize_t orgReader = fReaderMgr->getCurrentReaderNum();
+                const XMLSize_t openReader = fReaderMgr->getCurrentReaderNum();
                 scanIgnoredSection();
-                if (isValidating() && orgReader != fReaderMgr->getCurrentReaderNum())
+                if (isValidating() &&
+                    (sectReader != openReader || openReader != fReaderMgr->getCurrentReaderNum()))
                     validator()->emitError(XMLValid::PartialMarkupParameterEntityReplacementText);
             } else {
                 fScanner->emitError(XMLErrs::ExpectedINCLUDEIGNOREPoint);
@@ -1185,6 +1248,9 @@ DTDScanner::EntityExpRes DTDScanner::scanEntityRef(XMLCh& firstCh, XMLCh& second
         return EntityExp_Returned;
     }
 
+    // Expansions in attribute defaults count like those in the document.
+    countExpansions(1);
+
     if (fScanner->getStandalone() && !decl->getDeclaredInIntSubset())
         fScanner->emitError(XMLErrs::ReferenceExternalEntityDeclarationIllegalStandalone, name);
 
@@ -1365,7 +1431,13 @@ void DTDScanner::scanEntityDecl() {
             }
         } restorer{fScanner, oldHasNoDTD, isPEDecl};
         if (isPEDecl) fScanner->setHasNoDTD(false);
+        fLiteralExpansions = 0;
         gotDef = scanEntityDef(*entityDecl, isPEDecl);
+    }
+    if (isPEDecl && !isIgnored && fLiteralExpansions) {
+        const XMLSize_t id = entityDecl->getId();
+        while (fPEValueCosts->size() <= id) fPEValueCosts->addElement(0);
+        fPEValueCosts->setElementAt(fLiteralExpansions, id);
     }
 
     if (!gotDef) {

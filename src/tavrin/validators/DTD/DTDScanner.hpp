@@ -3,6 +3,7 @@
 
 #include <tavrin/framework/XMLAttDef.hpp>
 #include <tavrin/util/NameIdPool.hpp>
+#include <tavrin/util/ValueVectorOf.hpp>
 #include <tavrin/util/XMemory.hpp>
 #include <tavrin/validators/DTD/DTDEntityDecl.hpp>
 
@@ -88,6 +89,12 @@ private:
     void scanExternalPE(DTDEntityDecl* const decl, const bool inLiteral, const bool scanExternal,
                         const bool throwEndOfExt);
     bool isTextDeclAhead();
+    /// Counts expansions on the owning scanner's count of entity expansions
+    /// (the security manager's limit); stops at the first report.
+    void countExpansions(XMLSize_t count);
+    /// The expansions that built the value of a parameter entity declared
+    /// with a literal (0 for any other).
+    XMLSize_t valueCost(const DTDEntityDecl& decl) const;
 
     // ---- Declarations ----
     void scanMarkupDecl(const bool parseTextDecl);
@@ -131,6 +138,11 @@ private:
     NameIdPool<DTDEntityDecl>* fPEntityDeclPool;
     unsigned int fEmptyNamespaceId;
     XMLSize_t fDocTypeReaderId;
+    /// The expansions made while reading the current entity literal, each
+    /// with the expansions that built the value it copied in.
+    XMLSize_t fLiteralExpansions;
+    /// By parameter entity id: the expansions that built its value.
+    ValueVectorOf<XMLSize_t>* fPEValueCosts;
     /// Set by scanMarkupDecl when it has read the opening of an include
     /// section; the external-subset loop then reads the section.
     bool fIncludeOpened;
