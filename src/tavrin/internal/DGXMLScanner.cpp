@@ -18,18 +18,6 @@ DGXMLScanner::~DGXMLScanner() {}
 
 const XMLCh* DGXMLScanner::getName() const { return XMLUni::fgDGXMLScanner; }
 
-void DGXMLScanner::scanStartTagToken(bool& gotData) {
-    // The setting is restored also when the tag ends the parse by an
-    // exception.
-    struct SchemaSettingRestorer {
-        bool& fFlag;
-        const bool fOld;
-        ~SchemaSettingRestorer() { fFlag = fOld; }
-    } restorer{fDoSchema, fDoSchema};
-    fDoSchema = false;
-    IGXMLScanner::scanStartTagToken(gotData);
-}
-
 Grammar* DGXMLScanner::loadGrammar(const InputSource& src, const short grammarType, const bool toCache) {
     if (grammarType != Grammar::DTDGrammarType) return nullptr;
     return IGXMLScanner::loadGrammar(src, grammarType, toCache);

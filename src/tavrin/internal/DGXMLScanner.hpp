@@ -23,12 +23,9 @@ public:
     using XMLScanner::loadGrammar;
 
 protected:
+    /// Also keeps undeclared xmlns and xmlns:* attributes under the DTD's
+    /// checks: their exemption belongs to schema processing.
     bool schemaCapable() const override { return false; }
-    /// The integrated scanner's start tag, with the schema setting off
-    /// while it is read: the exemption of undeclared xmlns and xmlns:*
-    /// attributes from the DTD's checks belongs to schema processing, which
-    /// this scanner never does.
-    void scanStartTagToken(bool& gotData) override;
 
 private:
     DGXMLScanner(const DGXMLScanner&) = delete;

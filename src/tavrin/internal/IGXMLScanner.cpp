@@ -574,7 +574,7 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const bool 
         if (!attDef) {
             // A DTD declares namespace attributes like any other; only
             // schema processing takes them as given.
-            if (fValidate && !(fDoSchema && fDoNamespaces && isNamespaceAttr(rawName)))
+            if (fValidate && !(fDoSchema && schemaCapable() && fDoNamespaces && isNamespaceAttr(rawName)))
                 fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
             continue;
         }

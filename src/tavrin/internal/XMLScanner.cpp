@@ -1269,6 +1269,17 @@ XMLAttr* XMLScanner::newAttrRecord() {
     return fresh;
 }
 
+void XMLScanner::countEntityExpansions(const XMLSize_t count) {
+    if (!fSecurityManager || !count) return;
+    // The count never stays above the limit, so the difference is the room left.
+    if (count > fEntityExpansionLimit - fEntityExpansionCount) {
+        fEntityExpansionCount = fEntityExpansionLimit;
+        countEntityExpansion();
+        return;
+    }
+    fEntityExpansionCount += count;
+}
+
 void XMLScanner::countEntityExpansion() {
     if (!fSecurityManager) return;
     if (++fEntityExpansionCount > fEntityExpansionLimit) {

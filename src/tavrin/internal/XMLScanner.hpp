@@ -154,6 +154,11 @@ public:
     const XMLCh* getExternalSchemaLocation() const { return fExternalSchemaLocation; }
     const XMLCh* getExternalNoNamespaceSchemaLocation() const { return fExternalNoNamespaceSchemaLocation; }
     SecurityManager* getSecurityManager() const { return fSecurityManager; }
+    /// Counts one entity expansion against the security manager's limit;
+    /// passing the limit is error 156 and starts the count again.
+    void countEntityExpansion();
+    /// Counts several at once: the one that passes the limit reports it.
+    void countEntityExpansions(const XMLSize_t count);
     PSVIHandler* getPSVIHandler() const { return fPSVIHandler; }
     XMLSize_t getLowWaterMark() const { return fLowWaterMark; }
     XMLSize_t getInputBufferSize() const { return fBufferSize; }
@@ -351,8 +356,6 @@ protected:
     void readCharData(XMLBuffer& toUse);
     /// The character for a predefined entity name, or 0.
     static XMLCh predefinedEntityChar(const XMLCh* const name);
-    /// Counts one entity expansion against the security manager's limit.
-    void countEntityExpansion();
     /// The attribute record at index, reused or appended.
     XMLAttr* attrRecordAt(const XMLSize_t index) {
         return index < fAttrList->size() ? fAttrList->elementAt(index) : newAttrRecord();

@@ -108,13 +108,6 @@ private:
 
 // The owning scanner keeps one count of entity expansions against the
 // limit of its security manager, for general and parameter entities alike.
-// Its countEntityExpansion is a protected member; a member pointer named
-// through a class derived from XMLScanner reaches it on any scanner.
-class ExpansionCount : public XMLScanner {
-public:
-    static void count(XMLScanner& scanner) { (scanner.*&ExpansionCount::countEntityExpansion)(); }
-};
-
 XMLSize_t saturatingAdd(const XMLSize_t a, const XMLSize_t b) {
     const XMLSize_t sum = a + b;
     return sum < a ? ~XMLSize_t(0) : sum;
@@ -225,18 +218,6 @@ bool DTDScanner::scanEq() {
     return false;
 }
 
-void DTDScanner::countExpansions(XMLSize_t count) {
-    const SecurityManager* const securityManager = fScanner->getSecurityManager();
-    if (!securityManager) return;
-    // Past the limit the first counted expansion reports it.
-    const XMLSize_t limit = securityManager->getEntityExpansionLimit();
-    if (limit != ~XMLSize_t(0) && count > limit) count = limit + 1;
-    for (; count; --count) {
-        const unsigned int errors = fScanner->getErrorCount();
-        ExpansionCount::count(*fScanner);
-        if (fScanner->getErrorCount() != errors) return;
-    }
-}
 
 XMLSize_t DTDScanner::valueCost(const DTDEntityDecl& decl) const {
     const XMLSize_t id = decl.getId();
@@ -488,7 +469,7 @@ bool DTDScanner::expandPERef(const bool scanExternal, const bool inLiteral, cons
         expansions = saturatingAdd(expansions, valueCost(*decl));
         fLiteralExpansions = saturatingAdd(fLiteralExpansions, expansions);
     }
-    countExpansions(expansions);
+    fScanner->countEntityExpansions(expansions);
 
     if (isValidating() && fScanner->getStandalone() && !decl->getDeclaredInIntSubset())
         validator()->emitError(XMLValid::ReferenceExternalEntityDeclarationNotAllowedStandalone, name);
@@ -1249,7 +1230,7 @@ DTDScanner::EntityExpRes DTDScanner::scanEntityRef(XMLCh& firstCh, XMLCh& second
     }
 
     // Expansions in attribute defaults count like those in the document.
-    countExpansions(1);
+    fScanner->countEntityExpansion();
 
     if (fScanner->getStandalone() && !decl->getDeclaredInIntSubset())
         fScanner->emitError(XMLErrs::ReferenceExternalEntityDeclarationIllegalStandalone, name);

@@ -89,9 +89,6 @@ private:
     void scanExternalPE(DTDEntityDecl* const decl, const bool inLiteral, const bool scanExternal,
                         const bool throwEndOfExt);
     bool isTextDeclAhead();
-    /// Counts expansions on the owning scanner's count of entity expansions
-    /// (the security manager's limit); stops at the first report.
-    void countExpansions(XMLSize_t count);
     /// The expansions that built the value of a parameter entity declared
     /// with a literal (0 for any other).
     XMLSize_t valueCost(const DTDEntityDecl& decl) const;
