@@ -313,33 +313,32 @@ bool ReaderMgr::pushReaderAdoptEntity(XMLReader* const reader, XMLEntityDecl* co
 bool ReaderMgr::popReader() {
     if (!fReaderStack || fReaderStack->size() == 0) return false;
 
-    ReaderData* const oldData = fCurReaderData;
-    fCurReaderData = fReaderStack->orphanElementAt(fReaderStack->size() - 1);
-    fCurReader = fCurReaderData->getReader();
-
-    XMLEntityDecl* const prevEntity = oldData->getEntity();
-    if (prevEntity && (fThrowEOE || oldData->getReader()->getThrowAtEnd())) {
-        const XMLSize_t readerNum = oldData->getReader()->getReaderNum();
-        // Keep an adopted entity alive for the one who catches the signal.
-        if (oldData->getEntityOwned()) {
-            if (!fEntities) fEntities = new (fMemoryManager) RefVectorOf<XMLEntityDecl>(16, true, fMemoryManager);
-            fEntities->addElement(oldData->releaseEntity());
-        }
-        delete oldData;
-        throw EndOfEntityException(prevEntity, readerNum);
-    }
-    delete oldData;
-
+    // The current reader goes, and with it every exhausted reader below it.
+    // Each is popped the same way, so one whose end must be signalled stops
+    // the popping with its signal also when it is not the first.
     for (;;) {
-        if (fCurReader->charsLeftInBuffer()) break;
-        fCurReader->refreshCharBuffer();
-        if (fCurReader->charsLeftInBuffer()) break;
-        if (fReaderStack->size() == 0) return false;
-        delete fCurReaderData;
+        ReaderData* const oldData = fCurReaderData;
         fCurReaderData = fReaderStack->orphanElementAt(fReaderStack->size() - 1);
         fCurReader = fCurReaderData->getReader();
+
+        XMLEntityDecl* const prevEntity = oldData->getEntity();
+        if (prevEntity && (fThrowEOE || oldData->getReader()->getThrowAtEnd())) {
+            const XMLSize_t readerNum = oldData->getReader()->getReaderNum();
+            // Keep an adopted entity alive for the one who catches the signal.
+            if (oldData->getEntityOwned()) {
+                if (!fEntities) fEntities = new (fMemoryManager) RefVectorOf<XMLEntityDecl>(16, true, fMemoryManager);
+                fEntities->addElement(oldData->releaseEntity());
+            }
+            delete oldData;
+            throw EndOfEntityException(prevEntity, readerNum);
+        }
+        delete oldData;
+
+        if (fCurReader->charsLeftInBuffer()) return true;
+        fCurReader->refreshCharBuffer();
+        if (fCurReader->charsLeftInBuffer()) return true;
+        if (fReaderStack->size() == 0) return false;
     }
-    return true;
 }
 
 void ReaderMgr::cleanStackBackTo(const XMLSize_t readerNum) {

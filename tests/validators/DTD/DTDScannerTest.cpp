@@ -905,4 +905,23 @@ TEST_F(DTDScannerTest, DeeplyNestedGroupsAtTheStart) {
     EXPECT_EQ(std::count(formatted.begin(), formatted.end(), 'b'), static_cast<long>(n));
 }
 
+TEST_F(DTDScannerTest, EntityThatEndsRightAfterAReferenceToAnInternalOne) {
+    // The internal entity ends, and with it the entity that referred to it
+    // last: the end of the outer one is still signalled.
+    externalSubset("<!ENTITY % e '<!ELEMENT a EMPTY>'>%e;");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_NE(elem("a"), nullptr);
+    EXPECT_EQ(rec.events.back(), "endExtSubset");
+    EXPECT_EQ(mgr().getCurrentReader()->getSystemId(), std::u16string(u"doc.xml"));
+    configure(true);
+    rec.entities["pe.ent"] = "<!ENTITY % e '<!ELEMENT a EMPTY>'>%e;";
+    externalSubset("<!ENTITY % pe SYSTEM 'pe.ent'>%pe;<!ELEMENT b EMPTY>");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_NE(elem("a"), nullptr);
+    EXPECT_NE(elem("b"), nullptr);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"startExtSubset", "entityDecl:%pe", "startInput:pe.ent",
+                                                    "ws:1", "entityDecl:%e", "ws:1", "elementDecl:a", "ws:2",
+                                                    "endInput:pe.ent", "elementDecl:b", "endExtSubset"}));
+}
+
 }  // namespace
