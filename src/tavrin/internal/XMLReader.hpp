@@ -235,6 +235,8 @@ public:
     /// Nothing is consumed; the name is at bufferedUnits().
     XMLSize_t peekBufferedName(const bool qualified, int& colonPos) const;
     const XMLCh* bufferedUnits() const { return fCharBuf + fCharIndex; }
+    /// Whether the next unit is buffered and is ch (no refill).
+    bool nextBufferedUnitIs(const XMLCh ch) const { return fCharIndex < fCharsAvail && fCharBuf[fCharIndex] == ch; }
     /// Consumes the len units of name and a '>' after them when all are
     /// buffered and match; otherwise nothing is consumed.
     bool skippedNameAndClose(const XMLCh* const name, const XMLSize_t len) {

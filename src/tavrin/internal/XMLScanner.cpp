@@ -1744,12 +1744,22 @@ bool XMLScanner::readCDSection(XMLBuffer& toFill) {
 }
 
 void XMLScanner::readCharData(XMLBuffer& toUse) {
+    // Bulk moves append whole reader buffers; they need a limit that holds one.
+    const bool bulk = fBufferSize >= XMLReader::kCharBufSize;
+    // The usual run: plain characters and line feeds up to markup that is
+    // buffered already, so no entity can end in between.
+    if (bulk && toUse.isEmpty()) {
+        XMLReader* const reader = fReaderMgr.getCurrentReader();
+        if (reader->movePlainContentLines(toUse) && reader->nextBufferedUnitIs(u'<')) {
+            sendCharData(toUse);
+            return;
+        }
+    }
+
     ThrowEOEJanitor janEOE(&fReaderMgr, true);
     // State of a "]]>" sequence: 0 nothing, 1 after "]", 2 after "]]".
     int bracketState = 0;
     bool gotLeadingSurrogate = false;
-    // Bulk moves append whole reader buffers; they need a limit that holds one.
-    const bool bulk = fBufferSize >= XMLReader::kCharBufSize;
 
     while (true) {
         try {
