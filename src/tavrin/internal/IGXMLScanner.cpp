@@ -794,9 +794,13 @@ void IGXMLScanner::scanEndTagToken(bool& gotData) {
 // ---------------------------------------------------------------------------
 void IGXMLScanner::scanCharData(XMLBuffer& toUse) { readCharData(toUse); }
 
-bool IGXMLScanner::validateCharData(const XMLCh* const chars, const XMLSize_t len) {
+const XMLElementDecl* IGXMLScanner::noteCharDataInTop() {
     fElemStack.setCommentOrPISeen();
-    const XMLElementDecl* const elemDecl = fElemStack.topElement()->fThisElement;
+    return fElemStack.topElement()->fThisElement;
+}
+
+bool IGXMLScanner::validateCharData(const XMLCh* const chars, const XMLSize_t len) {
+    const XMLElementDecl* const elemDecl = noteCharDataInTop();
     const XMLElementDecl::CharDataOpts charOpts = elemDecl->getCharDataOpts();
     if (charOpts == XMLElementDecl::NoCharData) {
         fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
@@ -832,19 +836,11 @@ void IGXMLScanner::scanCDSection() {
     const XMLCh* const chars = bbCData.getRawBuffer();
     const XMLSize_t len = bbCData.getLen();
 
-    if (fValidate && !fElemStack.isEmpty()) {
-        fElemStack.setCommentOrPISeen();
-        const XMLElementDecl* const elemDecl = fElemStack.topElement()->fThisElement;
-        const XMLElementDecl::CharDataOpts charOpts = elemDecl->getCharDataOpts();
-        if (charOpts == XMLElementDecl::NoCharData) {
-            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
-        } else if (charOpts == XMLElementDecl::SpacesOk) {
-            // Element content allows white space characters between the
-            // children, and a CDATA section is character data even when it
-            // holds nothing but spaces.
-            fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
-        }
-    }
+    // Element content allows white space characters between the children,
+    // but a CDATA section is character data even when it holds nothing but
+    // spaces.
+    if (fValidate && !fElemStack.isEmpty() && noteCharDataInTop()->getCharDataOpts() != XMLElementDecl::AllCharData)
+        fValidator->emitError(XMLValid::NoCharacterDataAllowedContentModel);
     if (fDocHandler) fDocHandler->docCharacters(chars, len, true);
 }
 

@@ -142,6 +142,8 @@ private:
     /// What validation does with character data; false when the data was
     /// reported as ignorable white space instead.
     bool validateCharData(const XMLCh* const chars, const XMLSize_t len);
+    /// Notes that the current element has character data; its declaration.
+    const XMLElementDecl* noteCharDataInTop();
     /// Collapses the spaces of a tokenized value into toFill; true when
     /// that changed the value.
     static bool collapseSpaces(const XMLCh* const value, XMLBuffer& toFill);
