@@ -77,12 +77,12 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fParseInProgress(false),
       fHasExternalSubset(false),
       fElemDepth(0),
-      fLastURIId(0),
-      fLastURIText(nullptr),
+      fMappingDepth(kNoDepth),
       fAdvDHCount(0),
       fAdvDHListSize(32),
       fLowWaterMark(0),
       fDocHandler(nullptr),
+      fSoleDocHandler(nullptr),
       fTempAttrVec(nullptr),
       fPrefixesStorage(nullptr),
       fPrefixes(nullptr),
@@ -101,7 +101,8 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fURIStringPool(nullptr),
       fValidator(nullptr),
       fMemoryManager(manager ? manager : XMLPlatformUtils::fgMemoryManager),
-      fGrammarPool(gramPool) {
+      fGrammarPool(gramPool),
+      fURITexts() {
     try {
         initialize();
     } catch (...) {
@@ -118,6 +119,7 @@ void SAX2XMLReaderImpl::initialize() {
 
     fScanner = XMLScannerResolver::getDefaultScanner(nullptr, fGrammarResolver, fMemoryManager);
     fScanner->setURIStringPool(fURIStringPool);
+    fAttrList.setScanner(fScanner);
 
     fAdvDHList =
         static_cast<XMLDocumentHandler**>(fMemoryManager->allocate(fAdvDHListSize * sizeof(XMLDocumentHandler*)));
@@ -160,7 +162,11 @@ void SAX2XMLReaderImpl::throwIfParsing() const {
 // ---------------------------------------------------------------------------
 // Handlers
 // ---------------------------------------------------------------------------
-void SAX2XMLReaderImpl::refreshDocHandler() { fScanner->setDocHandler((fDocHandler || fAdvDHCount) ? this : nullptr); }
+void SAX2XMLReaderImpl::refreshDocHandler() {
+    // The scanner's namespace setting is read again as each document starts.
+    fSoleDocHandler = (fAdvDHCount || !fScanner->getDoNamespaces()) ? nullptr : fDocHandler;
+    fScanner->setDocHandler((fDocHandler || fAdvDHCount) ? this : nullptr);
+}
 
 void SAX2XMLReaderImpl::refreshDocTypeHandler() {
     // The DOCTYPE events feed three handlers; the reader stays connected
@@ -224,12 +230,12 @@ void SAX2XMLReaderImpl::setPSVIHandler(PSVIHandler* const handler) {
 
 void SAX2XMLReaderImpl::installAdvDocHandler(XMLDocumentHandler* const toInstall) {
     AdvDocHandlerList::append(fAdvDHList, fAdvDHCount, fAdvDHListSize, toInstall, fMemoryManager);
-    fScanner->setDocHandler(this);
+    refreshDocHandler();
 }
 
 bool SAX2XMLReaderImpl::removeAdvDocHandler(XMLDocumentHandler* const toRemove) {
     if (!AdvDocHandlerList::remove(fAdvDHList, fAdvDHCount, toRemove)) return false;
-    if (!fAdvDHCount && !fDocHandler) fScanner->setDocHandler(nullptr);
+    refreshDocHandler();
     return true;
 }
 
@@ -352,6 +358,7 @@ void SAX2XMLReaderImpl::setFeature(const XMLCh* const name, const bool value) {
 
     if (sameName(name, XMLUni::fgSAX2CoreNameSpaces)) {
         fScanner->setDoNamespaces(value);
+        refreshDocHandler();
     } else if (sameName(name, XMLUni::fgSAX2CoreValidation)) {
         fValidation = value;
         setValidationScheme();
@@ -456,7 +463,9 @@ void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value) {
             newScanner->setURIStringPool(fURIStringPool);
             delete fScanner;
             fScanner = newScanner;
-            fLastURIText = nullptr;
+            fAttrList.setScanner(fScanner);
+            clearURITexts();
+            refreshDocHandler();
             fValidator = nullptr;
         }
     } else {
@@ -496,33 +505,64 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
 }
 
 inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
-    if (uriId != fLastURIId || !fLastURIText) {
-        const XMLCh* const text = fScanner->getURIText(uriId);
-        // An id not in the pool reads as empty, but may be added later.
-        if (text == XMLUni::fgZeroLenString) return text;
-        fLastURIId = uriId;
-        fLastURIText = text;
-    }
-    return fLastURIText;
+    if (uriId < kURICacheSize && fURITexts[uriId]) return fURITexts[uriId];
+    return lookUpURIText(uriId);
 }
 
-inline void SAX2XMLReaderImpl::endElementMappings(const XMLSize_t depth) {
-    // Only elements that declared prefixes have an entry, marked with
-    // their depth.
-    if (fPrefixCounts->empty() || fPrefixCounts->peek() != depth) return;
-    endPrefixMappings();
+const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned int uriId) {
+    const XMLCh* const text = fScanner->getURIText(uriId);
+    // An id not in the pool reads as empty, but may be added later.
+    if (uriId < kURICacheSize && text != XMLUni::fgZeroLenString) fURITexts[uriId] = text;
+    return text;
 }
+
+void SAX2XMLReaderImpl::clearURITexts() {
+    for (XMLSize_t i = 0; i < kURICacheSize; ++i) fURITexts[i] = nullptr;
+}
+
+inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
 
 void SAX2XMLReaderImpl::endPrefixMappings() {
     fPrefixCounts->pop();
     const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
+    fMappingDepth = fPrefixCounts->empty() ? kNoDepth : fPrefixCounts->peek();
     for (XMLSize_t i = 0; i < count && !fPrefixes->empty(); ++i) {
         const unsigned int prefixId = fPrefixes->pop();
         fDocHandler->endPrefixMapping(fPrefixesStorage->getValueForId(prefixId));
     }
 }
 
+namespace {
+
+/// True when a namespace declaration ("xmlns" or "xmlns:...") is among
+/// the attributes; other names are mostly told apart by their first
+/// character.
+inline bool isXMLNS(const XMLCh* const name) {
+    return name[0] == u'x' && name[1] == u'm' && name[2] == u'l' && name[3] == u'n' && name[4] == u's' && !name[5];
+}
+
+inline bool declaresPrefixes(const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount) {
+    for (XMLSize_t i = 0; i < attrCount; ++i) {
+        const XMLAttr* const attr = attrList.elementAt(i);
+        const XMLCh* const attrPrefix = attr->getPrefix();
+        if (isXMLNS(*attrPrefix ? attrPrefix : attr->getName())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    // Plain text to the content handler alone is passed straight on.
+    if (__builtin_expect(!fAdvDHCount && !cdataSection, 1)) {
+        if (fElemDepth && fDocHandler) fDocHandler->characters(chars, length);
+        return;
+    }
+    docCharactersInFull(chars, length, cdataSection);
+}
+
+void SAX2XMLReaderImpl::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
+                                            const bool cdataSection) {
     if (fElemDepth && fDocHandler) {
         if (cdataSection && fLexicalHandler) fLexicalHandler->startCDATA();
         fDocHandler->characters(chars, length);
@@ -552,14 +592,25 @@ void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl) {
 }
 
 void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    if (__builtin_expect(!fAdvDHCount, 1)) {
+        if (fElemDepth && fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
+        return;
+    }
+    ignorableWhitespaceInFull(chars, length, cdataSection);
+}
+
+void SAX2XMLReaderImpl::ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                  const bool cdataSection) {
     if (!fElemDepth) return;
     if (fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->ignorableWhitespace(chars, length, cdataSection);
 }
 
 void SAX2XMLReaderImpl::resetDocument() {
+    refreshDocHandler();
     fElemDepth = 0;
-    fLastURIText = nullptr;
+    fMappingDepth = kNoDepth;
+    clearURITexts();
     fPrefixes->removeAllElements();
     fPrefixCounts->removeAllElements();
     fPrefixesStorage->flushAll();
@@ -574,12 +625,67 @@ void SAX2XMLReaderImpl::startDocument() {
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->startDocument();
 }
 
+/// A start tag as the scanner reports it.
+struct SAX2XMLReaderImpl::StartTag {
+    const XMLElementDecl& elemDecl;
+    const unsigned int uriId;
+    const XMLCh* const prefixName;
+    const RefVectorOf<XMLAttr>& attrList;
+    const XMLSize_t attrCount;
+    const bool isEmpty;
+    const bool isRoot;
+};
+
 void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                      const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
                                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
+    // Most start tags go to a content handler alone, with namespaces on,
+    // an unprefixed name whose URI text is known and no declarations among
+    // their attributes: the scanner's records are the attributes as they
+    // stand. These paths call nothing but the handler, and the one without
+    // attributes needs no registers saved.
+    ContentHandler* const handler = fSoleDocHandler;
+    if (__builtin_expect(handler && uriId < kURICacheSize && fURITexts[uriId] && (!prefixName || !*prefixName) &&
+                             !isEmpty,
+                         1)) {
+        if (attrCount) {
+            startElementWithAttributes(elemDecl, uriId, prefixName, attrList, attrCount, isRoot);
+            return;
+        }
+        fAttrList.setView(&attrList, 0);
+        ++fElemDepth;
+        const XMLCh* const localName = elemDecl.getBaseName();
+        handler->startElement(fURITexts[uriId], localName, localName, fAttrList);
+        return;
+    }
+    startElementInFull(StartTag{elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot});
+}
+
+void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                   const XMLCh* const prefixName,
+                                                   const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
+                                                   const bool isRoot) {
+    if (__builtin_expect(declaresPrefixes(attrList, attrCount), 0)) {
+        startElementInFull(StartTag{elemDecl, uriId, prefixName, attrList, attrCount, false, isRoot});
+        return;
+    }
+    fAttrList.setView(&attrList, attrCount);
+    ++fElemDepth;
+    const XMLCh* const localName = elemDecl.getBaseName();
+    fSoleDocHandler->startElement(fURITexts[uriId], localName, localName, fAttrList);
+}
+
+void SAX2XMLReaderImpl::startElementInFull(const StartTag& tag) {
+    const XMLElementDecl& elemDecl = tag.elemDecl;
+    const unsigned int uriId = tag.uriId;
+    const XMLCh* const prefixName = tag.prefixName;
+    const RefVectorOf<XMLAttr>& attrList = tag.attrList;
+    const XMLSize_t attrCount = tag.attrCount;
+    const bool isEmpty = tag.isEmpty;
+    const bool isRoot = tag.isRoot;
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
-            fAttrList.setVector(&attrList, attrCount, fScanner);
+            fAttrList.setView(&attrList, attrCount);
             fDocHandler->startElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName(),
                                       fAttrList);
             if (isEmpty)
@@ -595,13 +701,11 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             XMLSize_t declCount = 0;
             for (XMLSize_t i = 0; i < attrCount; ++i) {
                 XMLAttr* const attr = const_cast<XMLAttr*>(attrList.elementAt(i));
-                // A declaration is named "xmlns" or "xmlns:...": other
-                // names are mostly told apart by their first character.
                 const XMLCh* const attrPrefix = attr->getPrefix();
                 const XMLCh* declPrefix = nullptr;
-                if (!attrPrefix || !*attrPrefix) {
+                if (!*attrPrefix) {
                     const XMLCh* const attrLocal = attr->getName();
-                    if (attrLocal && attrLocal[0] == u'x' && XMLString::equals(attrLocal, XMLUni::fgXMLNSString))
+                    if (attrLocal[0] == u'x' && XMLString::equals(attrLocal, XMLUni::fgXMLNSString))
                         declPrefix = XMLUni::fgZeroLenString;
                 } else if (attrPrefix[0] == u'x' && XMLString::equals(attrPrefix, XMLUni::fgXMLNSString)) {
                     declPrefix = attr->getName();
@@ -623,12 +727,13 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             if (declCount) {
                 fPrefixCounts->push(declCount);
                 fPrefixCounts->push(fElemDepth);
+                fMappingDepth = fElemDepth;
             }
 
             if (filtered)
-                fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);
+                fAttrList.setView(fTempAttrVec, fTempAttrVec->size());
             else
-                fAttrList.setVector(&attrList, attrCount, fScanner);
+                fAttrList.setView(&attrList, attrCount);
 
             const XMLCh* const uri = uriText(uriId);
             fDocHandler->startElement(uri, localName, qName, fAttrList);
@@ -636,7 +741,7 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             if (isEmpty) {
                 // The handler may have used the name buffer; form the name again.
                 fDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
-                endElementMappings(fElemDepth);
+                if (mappingsEndAt(fElemDepth)) endPrefixMappings();
             }
         }
     }
@@ -649,13 +754,31 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
 
 void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                                    const XMLCh* const prefixName) {
+    // The same common case as for the start tag, for an element that
+    // declared no prefixes.
+    // fMappingDepth is below fElemDepth or kNoDepth, so that at depth 0
+    // the test of the mappings sends the event on to the full path.
+    ContentHandler* const handler = fSoleDocHandler;
+    const XMLSize_t depth = fElemDepth - 1;
+    if (handler && uriId < kURICacheSize && fURITexts[uriId] && fMappingDepth != depth &&
+        (!prefixName || !*prefixName)) {
+        fElemDepth = depth;
+        const XMLCh* const localName = elemDecl.getBaseName();
+        handler->endElement(fURITexts[uriId], localName, localName);
+        return;
+    }
+    endElementInFull(elemDecl, uriId, isRoot, prefixName);
+}
+
+void SAX2XMLReaderImpl::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                                         const XMLCh* const prefixName) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
             fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
         } else {
             const XMLCh* const localName = elemDecl.getBaseName();
             fDocHandler->endElement(uriText(uriId), localName, elementQName(elemDecl, prefixName, localName));
-            endElementMappings(fElemDepth ? fElemDepth - 1 : 0);
+            if (mappingsEndAt(fElemDepth ? fElemDepth - 1 : 0)) endPrefixMappings();
         }
     }
 

@@ -156,14 +156,27 @@ private:
     /// localName is the element's base name.
     const XMLCh* elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
                               const XMLCh* const localName);
-    /// Ends the prefix mappings of the element being closed, which sits
-    /// at the given depth.
-    void endElementMappings(const XMLSize_t depth);
+    /// True when the innermost element that declared prefixes sits at
+    /// the given depth.
+    bool mappingsEndAt(const XMLSize_t depth) const;
     /// Pops the top entry of the mapping counts and ends its prefixes.
     void endPrefixMappings();
-    /// The text of a URI id; the last one asked for is kept, as runs of
-    /// elements mostly share one namespace.
+    /// The text of a URI id; the texts of the first ids are kept for the
+    /// document, as the scanner reports few namespaces over and over.
     const XMLCh* uriText(const unsigned int uriId);
+    const XMLCh* lookUpURIText(const unsigned int uriId);
+    void clearURITexts();
+    /// The common start tag with attributes, none of them a declaration.
+    void startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                    const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
+                                    const XMLSize_t attrCount, const bool isRoot);
+    /// The events that the common cases do not cover.
+    void docCharactersInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
+    void ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
+    struct StartTag;
+    void startElementInFull(const StartTag& tag);
+    void endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                          const XMLCh* const prefixName);
     void throwIfParsing() const;
 
     /// Clears the parse-in-progress mark when a parse ends in any way.
@@ -175,13 +188,18 @@ private:
     bool fParseInProgress;
     bool fHasExternalSubset;
     XMLSize_t fElemDepth;
-    unsigned int fLastURIId;
-    const XMLCh* fLastURIText;
+    /// The depth of the innermost element that declared prefixes, or
+    /// kNoDepth.
+    XMLSize_t fMappingDepth;
     XMLSize_t fAdvDHCount;
     XMLSize_t fAdvDHListSize;
     mutable XMLSize_t fLowWaterMark;
     VecAttributesImpl fAttrList;
     ContentHandler* fDocHandler;
+    /// The content handler when no advanced handler is installed and the
+    /// scanner does namespaces, else null: the events it gets alone take
+    /// the short paths.
+    ContentHandler* fSoleDocHandler;
     RefVectorOf<XMLAttr>* fTempAttrVec;
     XMLStringPool* fPrefixesStorage;
     ValueStackOf<unsigned int>* fPrefixes;
@@ -203,6 +221,9 @@ private:
     XMLValidator* fValidator;
     MemoryManager* fMemoryManager;
     XMLGrammarPool* fGrammarPool;
+    static constexpr XMLSize_t kNoDepth = ~static_cast<XMLSize_t>(0);
+    static constexpr unsigned int kURICacheSize = 32;
+    const XMLCh* fURITexts[kURICacheSize];
 };
 
 }  // namespace tavrinc_3_3
