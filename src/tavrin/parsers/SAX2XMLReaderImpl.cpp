@@ -78,6 +78,8 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fHasExternalSubset(false),
       fElemDepth(0),
       fMappingDepth(kNoDepth),
+      fLastURIId(0),
+      fLastURIText(nullptr),
       fAdvDHCount(0),
       fAdvDHListSize(32),
       fLowWaterMark(0),
@@ -102,7 +104,9 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fValidator(nullptr),
       fMemoryManager(manager ? manager : XMLPlatformUtils::fgMemoryManager),
       fGrammarPool(gramPool),
+      fURITextIds(),
       fURITexts() {
+    clearURITexts();
     try {
         initialize();
     } catch (...) {
@@ -165,6 +169,9 @@ void SAX2XMLReaderImpl::throwIfParsing() const {
 void SAX2XMLReaderImpl::refreshDocHandler() {
     // The scanner's namespace setting is read again as each document starts.
     fSoleDocHandler = (fAdvDHCount || !fScanner->getDoNamespaces()) ? nullptr : fDocHandler;
+    // URI texts are kept only while there is such a handler, so that a
+    // kept text stands for one in the short paths.
+    if (!fSoleDocHandler) clearURITexts();
     fScanner->setDocHandler((fDocHandler || fAdvDHCount) ? this : nullptr);
 }
 
@@ -504,20 +511,41 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
     return fTempQName->getRawBuffer();
 }
 
+inline bool SAX2XMLReaderImpl::hasURIText(const unsigned int uriId) const {
+    return fURITextIds[uriId % kURICacheSize] == uriId;
+}
+
+inline const XMLCh* SAX2XMLReaderImpl::keptURIText(const unsigned int uriId) const {
+    return fURITexts[uriId % kURICacheSize];
+}
+
 inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
-    if (uriId < kURICacheSize && fURITexts[uriId]) return fURITexts[uriId];
+    if (hasURIText(uriId)) return keptURIText(uriId);
+    if (fLastURIText && uriId == fLastURIId) return fLastURIText;
     return lookUpURIText(uriId);
 }
 
 const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned int uriId) {
+    // Without a content handler alone only the last text asked for is kept.
     const XMLCh* const text = fScanner->getURIText(uriId);
     // An id not in the pool reads as empty, but may be added later.
-    if (uriId < kURICacheSize && text != XMLUni::fgZeroLenString) fURITexts[uriId] = text;
+    if (text == XMLUni::fgZeroLenString) return text;
+    fLastURIId = uriId;
+    fLastURIText = text;
+    if (fSoleDocHandler) {
+        fURITextIds[uriId % kURICacheSize] = uriId;
+        fURITexts[uriId % kURICacheSize] = text;
+    }
     return text;
 }
 
 void SAX2XMLReaderImpl::clearURITexts() {
-    for (XMLSize_t i = 0; i < kURICacheSize; ++i) fURITexts[i] = nullptr;
+    fLastURIText = nullptr;
+    // An empty slot holds an id that does not belong in it.
+    for (unsigned int i = 0; i < kURICacheSize; ++i) {
+        fURITextIds[i] = (i + 1) % kURICacheSize;
+        fURITexts[i] = nullptr;
+    }
 }
 
 inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
@@ -625,64 +653,63 @@ void SAX2XMLReaderImpl::startDocument() {
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->startDocument();
 }
 
-/// A start tag as the scanner reports it.
-struct SAX2XMLReaderImpl::StartTag {
-    const XMLElementDecl& elemDecl;
-    const unsigned int uriId;
-    const XMLCh* const prefixName;
-    const RefVectorOf<XMLAttr>& attrList;
-    const XMLSize_t attrCount;
-    const bool isEmpty;
-    const bool isRoot;
-};
-
 void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                      const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
                                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
-    // Most start tags go to a content handler alone, with namespaces on,
-    // an unprefixed name whose URI text is known and no declarations among
-    // their attributes: the scanner's records are the attributes as they
-    // stand. These paths call nothing but the handler, and the one without
-    // attributes needs no registers saved.
-    ContentHandler* const handler = fSoleDocHandler;
-    if (__builtin_expect(handler && uriId < kURICacheSize && fURITexts[uriId] && (!prefixName || !*prefixName) &&
-                             !isEmpty,
-                         1)) {
+    // Most start tags go to a content handler alone, with namespaces on, a
+    // URI whose text is kept and no declarations among their attributes:
+    // the scanner's records are the attributes as they stand. The shortest
+    // path, for an unprefixed name without attributes, calls nothing but
+    // the handler and needs no registers saved.
+    // A kept URI text means there is a content handler alone.
+    if (__builtin_expect(hasURIText(uriId) && !isEmpty, 1)) {
+        if (prefixName && *prefixName) {
+            startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount, isRoot);
+            return;
+        }
         if (attrCount) {
-            startElementWithAttributes(elemDecl, uriId, prefixName, attrList, attrCount, isRoot);
+            startElementWithAttributes(elemDecl, uriId, attrList, attrCount, isRoot);
             return;
         }
         fAttrList.setView(&attrList, 0);
         ++fElemDepth;
         const XMLCh* const localName = elemDecl.getBaseName();
-        handler->startElement(fURITexts[uriId], localName, localName, fAttrList);
+        fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
         return;
     }
-    startElementInFull(StartTag{elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot});
+    startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
 }
 
 void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                   const XMLCh* const prefixName,
                                                    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
                                                    const bool isRoot) {
     if (__builtin_expect(declaresPrefixes(attrList, attrCount), 0)) {
-        startElementInFull(StartTag{elemDecl, uriId, prefixName, attrList, attrCount, false, isRoot});
+        startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, isRoot);
         return;
     }
+    const XMLCh* const localName = elemDecl.getBaseName();
     fAttrList.setView(&attrList, attrCount);
     ++fElemDepth;
-    const XMLCh* const localName = elemDecl.getBaseName();
-    fSoleDocHandler->startElement(fURITexts[uriId], localName, localName, fAttrList);
+    fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
 }
 
-void SAX2XMLReaderImpl::startElementInFull(const StartTag& tag) {
-    const XMLElementDecl& elemDecl = tag.elemDecl;
-    const unsigned int uriId = tag.uriId;
-    const XMLCh* const prefixName = tag.prefixName;
-    const RefVectorOf<XMLAttr>& attrList = tag.attrList;
-    const XMLSize_t attrCount = tag.attrCount;
-    const bool isEmpty = tag.isEmpty;
-    const bool isRoot = tag.isRoot;
+void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                            const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
+                                            const XMLSize_t attrCount, const bool isRoot) {
+    if (__builtin_expect(declaresPrefixes(attrList, attrCount), 0)) {
+        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, isRoot);
+        return;
+    }
+    const XMLCh* const localName = elemDecl.getBaseName();
+    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    fAttrList.setView(&attrList, attrCount);
+    ++fElemDepth;
+    fSoleDocHandler->startElement(keptURIText(uriId), localName, qName, fAttrList);
+}
+
+void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                           const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
+                                           const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
             fAttrList.setView(&attrList, attrCount);
@@ -755,19 +782,29 @@ void SAX2XMLReaderImpl::startElementInFull(const StartTag& tag) {
 void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                                    const XMLCh* const prefixName) {
     // The same common case as for the start tag, for an element that
-    // declared no prefixes.
-    // fMappingDepth is below fElemDepth or kNoDepth, so that at depth 0
-    // the test of the mappings sends the event on to the full path.
-    ContentHandler* const handler = fSoleDocHandler;
+    // declared no prefixes. fMappingDepth is below fElemDepth or kNoDepth,
+    // so that at depth 0 the test of the mappings sends the event on to
+    // the full path.
     const XMLSize_t depth = fElemDepth - 1;
-    if (handler && uriId < kURICacheSize && fURITexts[uriId] && fMappingDepth != depth &&
-        (!prefixName || !*prefixName)) {
+    if (__builtin_expect(hasURIText(uriId) && fMappingDepth != depth, 1)) {
+        if (prefixName && *prefixName) {
+            endElementInShort(elemDecl, uriId, prefixName);
+            return;
+        }
         fElemDepth = depth;
         const XMLCh* const localName = elemDecl.getBaseName();
-        handler->endElement(fURITexts[uriId], localName, localName);
+        fSoleDocHandler->endElement(keptURIText(uriId), localName, localName);
         return;
     }
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
+}
+
+void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                          const XMLCh* const prefixName) {
+    const XMLCh* const localName = elemDecl.getBaseName();
+    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    --fElemDepth;
+    fSoleDocHandler->endElement(keptURIText(uriId), localName, qName);
 }
 
 void SAX2XMLReaderImpl::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,

@@ -161,20 +161,27 @@ private:
     bool mappingsEndAt(const XMLSize_t depth) const;
     /// Pops the top entry of the mapping counts and ends its prefixes.
     void endPrefixMappings();
-    /// The text of a URI id; the texts of the first ids are kept for the
-    /// document, as the scanner reports few namespaces over and over.
+    /// The text of a URI id. The texts of the ids met are kept for the
+    /// document in a small table by id, as the scanner reports few
+    /// namespaces over and over.
     const XMLCh* uriText(const unsigned int uriId);
+    bool hasURIText(const unsigned int uriId) const;
+    const XMLCh* keptURIText(const unsigned int uriId) const;
     const XMLCh* lookUpURIText(const unsigned int uriId);
     void clearURITexts();
-    /// The common start tag with attributes, none of them a declaration.
+    /// The common element events with attributes or a prefixed name.
     void startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                    const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
-                                    const XMLSize_t attrCount, const bool isRoot);
+                                    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
+                                    const bool isRoot);
+    void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                             const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isRoot);
+    void endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName);
     /// The events that the common cases do not cover.
     void docCharactersInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
     void ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
-    struct StartTag;
-    void startElementInFull(const StartTag& tag);
+    void startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                            const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                            const bool isRoot);
     void endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                           const XMLCh* const prefixName);
     void throwIfParsing() const;
@@ -191,6 +198,8 @@ private:
     /// The depth of the innermost element that declared prefixes, or
     /// kNoDepth.
     XMLSize_t fMappingDepth;
+    unsigned int fLastURIId;
+    const XMLCh* fLastURIText;
     XMLSize_t fAdvDHCount;
     XMLSize_t fAdvDHListSize;
     mutable XMLSize_t fLowWaterMark;
@@ -223,6 +232,7 @@ private:
     XMLGrammarPool* fGrammarPool;
     static constexpr XMLSize_t kNoDepth = ~static_cast<XMLSize_t>(0);
     static constexpr unsigned int kURICacheSize = 32;
+    unsigned int fURITextIds[kURICacheSize];
     const XMLCh* fURITexts[kURICacheSize];
 };
 
