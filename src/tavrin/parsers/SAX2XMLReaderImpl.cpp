@@ -663,12 +663,14 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
     // the handler and needs no registers saved.
     // A kept URI text means there is a content handler alone.
     if (__builtin_expect(hasURIText(uriId) && !isEmpty, 1)) {
+        // The longer cases need neither mark: the tag is not empty and,
+        // without advanced handlers, the root mark goes nowhere.
         if (prefixName && *prefixName) {
-            startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount, isRoot);
+            startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
         if (attrCount) {
-            startElementWithAttributes(elemDecl, uriId, attrList, attrCount, isRoot);
+            startElementWithAttributes(elemDecl, uriId, attrList, attrCount);
             return;
         }
         fAttrList.setView(&attrList, 0);
@@ -681,10 +683,10 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
 }
 
 void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                   const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
-                                                   const bool isRoot) {
+                                                   const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount) {
+    // The name has no prefix.
     if (__builtin_expect(declaresPrefixes(attrList, attrCount), 0)) {
-        startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, isRoot);
+        startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, false);
         return;
     }
     const XMLCh* const localName = elemDecl.getBaseName();
@@ -695,9 +697,9 @@ void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDec
 
 void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                             const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
-                                            const XMLSize_t attrCount, const bool isRoot) {
+                                            const XMLSize_t attrCount) {
     if (__builtin_expect(declaresPrefixes(attrList, attrCount), 0)) {
-        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, isRoot);
+        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
         return;
     }
     const XMLCh* const localName = elemDecl.getBaseName();

@@ -23,10 +23,11 @@ class XMLScanner;
 /// The SAX 2 reader. It owns a scanner, a grammar resolver and the URI
 /// pool that comes with it, and turns the scanner's events into SAX 2
 /// callbacks. It connects itself to the scanner only for the events some
-/// installed handler wants.
+/// installed handler wants. The scanner's document events come first
+/// among the bases, so that they reach this object without a thunk.
 class SAX2XMLReaderImpl : public XMemory,
-                          public SAX2XMLReader,
                           public XMLDocumentHandler,
+                          public SAX2XMLReader,
                           public XMLErrorReporter,
                           public XMLEntityHandler,
                           public DocTypeHandler {
@@ -171,10 +172,9 @@ private:
     void clearURITexts();
     /// The common element events with attributes or a prefixed name.
     void startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
-                                    const bool isRoot);
+                                    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
-                             const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isRoot);
+                             const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName);
     /// The events that the common cases do not cover.
     void docCharactersInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
