@@ -26,6 +26,18 @@
 #include <tavrin/validators/DTD/DTDEntityDecl.hpp>
 #include <tavrin/validators/common/GrammarResolver.hpp>
 
+// The short event paths are kept apart from the longer ones, so that they
+// stay small and end in a jump to the handler.
+#if defined(__GNUC__) || defined(__clang__)
+#define SAX2_LIKELY(cond) __builtin_expect(!!(cond), 1)
+#define SAX2_UNLIKELY(cond) __builtin_expect(!!(cond), 0)
+#define SAX2_NOINLINE __attribute__((noinline))
+#else
+#define SAX2_LIKELY(cond) (cond)
+#define SAX2_UNLIKELY(cond) (cond)
+#define SAX2_NOINLINE
+#endif
+
 namespace tavrinc_3_3 {
 
 namespace {
@@ -498,7 +510,7 @@ void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const {
 // Document events
 // ---------------------------------------------------------------------------
 inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
-                                                   const XMLCh* const localName) {
+                                                    const XMLCh* const localName) {
     if (!prefixName || !*prefixName) return localName;
     // The scanners pass the element name's own prefix, so the name the
     // declaration holds is the qualified name; only another prefix needs
@@ -525,7 +537,7 @@ inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
     return lookUpURIText(uriId);
 }
 
-const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned int uriId) {
+SAX2_NOINLINE const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned int uriId) {
     // Without a content handler alone only the last text asked for is kept.
     const XMLCh* const text = fScanner->getURIText(uriId);
     // An id not in the pool reads as empty, but may be added later.
@@ -550,7 +562,7 @@ void SAX2XMLReaderImpl::clearURITexts() {
 
 inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
 
-void SAX2XMLReaderImpl::endPrefixMappings() {
+SAX2_NOINLINE void SAX2XMLReaderImpl::endPrefixMappings() {
     fPrefixCounts->pop();
     const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
     fMappingDepth = fPrefixCounts->empty() ? kNoDepth : fPrefixCounts->peek();
@@ -582,15 +594,15 @@ inline bool declaresPrefixes(const RefVectorOf<XMLAttr>& attrList, const XMLSize
 
 void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
     // Plain text to the content handler alone is passed straight on.
-    if (__builtin_expect(!fAdvDHCount && !cdataSection, 1)) {
+    if (SAX2_LIKELY(!fAdvDHCount && !cdataSection)) {
         if (fElemDepth && fDocHandler) fDocHandler->characters(chars, length);
         return;
     }
     docCharactersInFull(chars, length, cdataSection);
 }
 
-void SAX2XMLReaderImpl::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
-                                            const bool cdataSection) {
+SAX2_NOINLINE void SAX2XMLReaderImpl::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                          const bool cdataSection) {
     if (fElemDepth && fDocHandler) {
         if (cdataSection && fLexicalHandler) fLexicalHandler->startCDATA();
         fDocHandler->characters(chars, length);
@@ -620,15 +632,15 @@ void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl) {
 }
 
 void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
-    if (__builtin_expect(!fAdvDHCount, 1)) {
+    if (SAX2_LIKELY(!fAdvDHCount)) {
         if (fElemDepth && fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
         return;
     }
     ignorableWhitespaceInFull(chars, length, cdataSection);
 }
 
-void SAX2XMLReaderImpl::ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length,
-                                                  const bool cdataSection) {
+SAX2_NOINLINE void SAX2XMLReaderImpl::ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                                const bool cdataSection) {
     if (!fElemDepth) return;
     if (fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->ignorableWhitespace(chars, length, cdataSection);
@@ -660,17 +672,20 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
     // URI whose text is kept and no declarations among their attributes:
     // the scanner's records are the attributes as they stand. The shortest
     // path, for an unprefixed name without attributes, calls nothing but
-    // the handler and needs no registers saved.
-    // A kept URI text means there is a content handler alone.
-    if (__builtin_expect(hasURIText(uriId) && !isEmpty, 1)) {
-        // The longer cases need neither mark: the tag is not empty and,
-        // without advanced handlers, the root mark goes nowhere.
+    // the handler and needs no registers saved. A kept URI text means
+    // there is a content handler alone; without advanced handlers the
+    // root mark goes nowhere.
+    if (SAX2_LIKELY(hasURIText(uriId))) {
+        if (isEmpty) {
+            emptyElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
+            return;
+        }
         if (prefixName && *prefixName) {
             startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
         if (attrCount) {
-            startElementWithAttributes(elemDecl, uriId, attrList, attrCount);
+            startElementWithAttributes(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
         fAttrList.setView(&attrList, 0);
@@ -682,10 +697,12 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
 }
 
-void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                   const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount) {
-    // The name has no prefix.
-    if (__builtin_expect(declaresPrefixes(attrList, attrCount), 0)) {
+SAX2_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl,
+                                                                 const unsigned int uriId, const XMLCh* const,
+                                                                 const RefVectorOf<XMLAttr>& attrList,
+                                                                 const XMLSize_t attrCount) {
+    // The name has no prefix; the argument keeps the caller's registers.
+    if (SAX2_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
         startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, false);
         return;
     }
@@ -695,10 +712,11 @@ void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDec
     fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
 }
 
-void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                            const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
-                                            const XMLSize_t attrCount) {
-    if (__builtin_expect(declaresPrefixes(attrList, attrCount), 0)) {
+SAX2_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                          const XMLCh* const prefixName,
+                                                          const RefVectorOf<XMLAttr>& attrList,
+                                                          const XMLSize_t attrCount) {
+    if (SAX2_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
         return;
     }
@@ -709,9 +727,27 @@ void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl, cons
     fSoleDocHandler->startElement(keptURIText(uriId), localName, qName, fAttrList);
 }
 
-void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                           const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
-                                           const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
+SAX2_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                          const XMLCh* const prefixName,
+                                                          const RefVectorOf<XMLAttr>& attrList,
+                                                          const XMLSize_t attrCount) {
+    if (SAX2_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, true, false);
+        return;
+    }
+    const XMLCh* const localName = elemDecl.getBaseName();
+    const XMLCh* const uri = keptURIText(uriId);
+    fAttrList.setView(&attrList, attrCount);
+    fSoleDocHandler->startElement(uri, localName, elementQName(elemDecl, prefixName, localName), fAttrList);
+    // The handler may have used the name buffer; form the name again.
+    fSoleDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
+}
+
+SAX2_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                         const XMLCh* const prefixName,
+                                                         const RefVectorOf<XMLAttr>& attrList,
+                                                         const XMLSize_t attrCount, const bool isEmpty,
+                                                         const bool isRoot) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
             fAttrList.setView(&attrList, attrCount);
@@ -733,10 +769,8 @@ void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const
                 const XMLCh* const attrPrefix = attr->getPrefix();
                 const XMLCh* declPrefix = nullptr;
                 if (!*attrPrefix) {
-                    const XMLCh* const attrLocal = attr->getName();
-                    if (attrLocal[0] == u'x' && XMLString::equals(attrLocal, XMLUni::fgXMLNSString))
-                        declPrefix = XMLUni::fgZeroLenString;
-                } else if (attrPrefix[0] == u'x' && XMLString::equals(attrPrefix, XMLUni::fgXMLNSString)) {
+                    if (isXMLNS(attr->getName())) declPrefix = XMLUni::fgZeroLenString;
+                } else if (isXMLNS(attrPrefix)) {
                     declPrefix = attr->getName();
                 }
                 if (declPrefix) {
@@ -788,7 +822,7 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     // so that at depth 0 the test of the mappings sends the event on to
     // the full path.
     const XMLSize_t depth = fElemDepth - 1;
-    if (__builtin_expect(hasURIText(uriId) && fMappingDepth != depth, 1)) {
+    if (SAX2_LIKELY(hasURIText(uriId) && fMappingDepth != depth)) {
         if (prefixName && *prefixName) {
             endElementInShort(elemDecl, uriId, prefixName);
             return;
@@ -801,16 +835,16 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
 }
 
-void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                          const XMLCh* const prefixName) {
+SAX2_NOINLINE void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                        const XMLCh* const prefixName) {
     const XMLCh* const localName = elemDecl.getBaseName();
     const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
     --fElemDepth;
     fSoleDocHandler->endElement(keptURIText(uriId), localName, qName);
 }
 
-void SAX2XMLReaderImpl::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
-                                         const XMLCh* const prefixName) {
+SAX2_NOINLINE void SAX2XMLReaderImpl::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                       const bool isRoot, const XMLCh* const prefixName) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
             fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());

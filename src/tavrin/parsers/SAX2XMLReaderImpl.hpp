@@ -172,8 +172,11 @@ private:
     void clearURITexts();
     /// The common element events with attributes or a prefixed name.
     void startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
+                                    const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
+                                    const XMLSize_t attrCount);
     void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                             const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
+    void emptyElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName);
     /// The events that the common cases do not cover.
