@@ -21,6 +21,16 @@
 #include <tavrin/validators/DTD/DTDEntityDecl.hpp>
 #include <tavrin/validators/common/GrammarResolver.hpp>
 
+// The short event paths are kept apart from the longer ones, so that they
+// stay small and end in a jump to the handler.
+#if defined(__GNUC__) || defined(__clang__)
+#define SAX1_LIKELY(cond) __builtin_expect(!!(cond), 1)
+#define SAX1_NOINLINE __attribute__((noinline))
+#else
+#define SAX1_LIKELY(cond) (cond)
+#define SAX1_NOINLINE
+#endif
+
 namespace tavrinc_3_3 {
 
 namespace {
@@ -369,9 +379,14 @@ void SAXParser::resetCachedGrammarPool() {
 // ---------------------------------------------------------------------------
 // Document events
 // ---------------------------------------------------------------------------
-const XMLCh* SAXParser::elementName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
+inline const XMLCh* SAXParser::elementName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
     if (!fScanner->getDoNamespaces()) return elemDecl.getFullName();
     if (!prefixName || !*prefixName) return elemDecl.getBaseName();
+    // The scanners pass the element name's own prefix, so the name the
+    // declaration holds is the qualified name; only another prefix needs
+    // the name built.
+    const XMLCh* const declPrefix = elemDecl.getElementName()->getPrefix();
+    if (prefixName == declPrefix || XMLString::equals(prefixName, declPrefix)) return elemDecl.getFullName();
     fElemQNameBuf.set(prefixName);
     fElemQNameBuf.append(u':');
     fElemQNameBuf.append(elemDecl.getBaseName());
@@ -379,6 +394,16 @@ const XMLCh* SAXParser::elementName(const XMLElementDecl& elemDecl, const XMLCh*
 }
 
 void SAXParser::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    // Without advanced handlers the text goes straight on.
+    if (SAX1_LIKELY(!fAdvDHCount)) {
+        if (fDocHandler && fElemDepth) fDocHandler->characters(chars, length);
+        return;
+    }
+    docCharactersInFull(chars, length, cdataSection);
+}
+
+SAX1_NOINLINE void SAXParser::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                  const bool cdataSection) {
     if (fDocHandler && fElemDepth) fDocHandler->characters(chars, length);
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->docCharacters(chars, length, cdataSection);
 }
@@ -399,6 +424,18 @@ void SAXParser::endDocument() {
 
 void SAXParser::endElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                            const XMLCh* const prefixName) {
+    // The element depth only gates text, which needs no guard here: an
+    // end tag always follows its start tag.
+    if (SAX1_LIKELY(!fAdvDHCount && fDocHandler && fElemDepth)) {
+        --fElemDepth;
+        fDocHandler->endElement(elementName(elemDecl, prefixName));
+        return;
+    }
+    endElementInFull(elemDecl, uriId, isRoot, prefixName);
+}
+
+SAX1_NOINLINE void SAXParser::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                               const bool isRoot, const XMLCh* const prefixName) {
     if (fDocHandler) fDocHandler->endElement(elementName(elemDecl, prefixName));
     if (fElemDepth) --fElemDepth;
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endElement(elemDecl, uriId, isRoot, prefixName);
@@ -431,8 +468,21 @@ void SAXParser::startDocument() {
 void SAXParser::startElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
                              const bool isRoot) {
+    // A document handler alone views the scanner's attribute records.
+    if (SAX1_LIKELY(!fAdvDHCount && fDocHandler && !isEmpty)) {
+        fAttrList.setView(&attrList, attrCount);
+        ++fElemDepth;
+        fDocHandler->startElement(elementName(elemDecl, prefixName), fAttrList);
+        return;
+    }
+    startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+}
+
+SAX1_NOINLINE void SAXParser::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                 const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
+                                                 const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     if (fDocHandler) {
-        fAttrList.setVector(&attrList, attrCount);
+        fAttrList.setView(&attrList, attrCount);
         fDocHandler->startElement(elementName(elemDecl, prefixName), fAttrList);
         // The handler may have used the name buffer; form the name again.
         if (isEmpty) fDocHandler->endElement(elementName(elemDecl, prefixName));

@@ -28,10 +28,12 @@ class XMLValidator;
 
 /// The SAX 1 parser. It owns a scanner, a grammar resolver and the URI
 /// pool that comes with it, and turns the scanner's events into SAX 1
-/// callbacks; every scanner setting has a getter and a setter here.
+/// callbacks; every scanner setting has a getter and a setter here. The
+/// scanner's document events come first among the bases, so that they
+/// reach this object without a thunk.
 class SAXParser : public XMemory,
-                  public Parser,
                   public XMLDocumentHandler,
+                  public Parser,
                   public XMLErrorReporter,
                   public XMLEntityHandler,
                   public DocTypeHandler {
@@ -215,6 +217,13 @@ private:
     void throwIfParsing() const;
     /// The element name as reported to the document handler.
     const XMLCh* elementName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName);
+    /// The events with advanced handlers installed.
+    void docCharactersInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
+    void startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                            const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                            const bool isRoot);
+    void endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                          const XMLCh* const prefixName);
 
     class ParseGuard;
 
