@@ -518,6 +518,30 @@ TEST_F(SAX2XMLReaderImplTest, LoadGrammarThroughTheReader) {
               (std::vector<std::string>{"locator", "startDocument", "start:{}a(a)", "end:{}a(a)", "endDocument"}));
 }
 
+// A grammar load reads a DTD outside any document: the lexical handler
+// sees no DOCTYPE or "[dtd]" entity bracket for it (the scanner reports the
+// subset's start but, with no document around it, not always its end), while
+// the declarations and comments still come. A parse afterwards has its own
+// balanced brackets.
+TEST_F(SAX2XMLReaderImplTest, LoadGrammarSendsNoDTDBrackets) {
+    for (const XMLCh* const scanner : {XMLUni::fgIGXMLScanner, XMLUni::fgDGXMLScanner}) {
+        SCOPED_TRACE(narrow(scanner));
+        reader->setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(scanner));
+        reader->setDeclarationHandler(&rec);
+        rec.events.clear();
+        DocSource dtd("<!ELEMENT a EMPTY><!--c--><!ENTITY e 'x'>", "loaded.dtd");
+        ASSERT_NE(reader->loadGrammar(dtd, Grammar::DTDGrammarType, false), nullptr);
+        EXPECT_EQ(rec.events, (std::vector<std::string>{"elementDecl:a|EMPTY", "comment:c", "internalEntity:e|x"}));
+        EXPECT_TRUE(rec.errors.empty());
+
+        rec.events.clear();
+        EXPECT_EQ(parse("<!DOCTYPE a [<!ELEMENT a EMPTY>]><a/>"),
+                  (std::vector<std::string>{"locator", "startDocument", "startDTD:a|(null)|(null)",
+                                            "elementDecl:a|EMPTY", "endDTD", "start:{}a(a)", "end:{}a(a)",
+                                            "endDocument"}));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Handler installation
 // ---------------------------------------------------------------------------

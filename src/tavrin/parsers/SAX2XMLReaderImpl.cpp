@@ -87,6 +87,7 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fAutoValidation(false),
       fValidation(false),
       fParseInProgress(false),
+      fLoadingGrammar(false),
       fHasExternalSubset(false),
       fElemDepth(0),
       fMappingDepth(kNoDepth),
@@ -302,6 +303,7 @@ Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId, const Gramma
                                         const bool toCache) {
     throwIfParsing();
     ParseGuard guard(fParseInProgress);
+    ParseGuard loading(fLoadingGrammar);
     return fScanner->loadGrammar(systemId, grammarType, toCache);
 }
 
@@ -309,6 +311,7 @@ Grammar* SAX2XMLReaderImpl::loadGrammar(const XMLCh* const systemId, const Gramm
                                         const bool toCache) {
     throwIfParsing();
     ParseGuard guard(fParseInProgress);
+    ParseGuard loading(fLoadingGrammar);
     return fScanner->loadGrammar(systemId, grammarType, toCache);
 }
 
@@ -316,6 +319,7 @@ Grammar* SAX2XMLReaderImpl::loadGrammar(const InputSource& source, const Grammar
                                         const bool toCache) {
     throwIfParsing();
     ParseGuard guard(fParseInProgress);
+    ParseGuard loading(fLoadingGrammar);
     return fScanner->loadGrammar(source, grammarType, toCache);
 }
 
@@ -950,7 +954,9 @@ void SAX2XMLReaderImpl::endIntSubset() {
 }
 
 void SAX2XMLReaderImpl::endExtSubset() {
-    if (fLexicalHandler) {
+    // A grammar load reads an external subset without a document: there is
+    // no DOCTYPE for the lexical handler to see bracketed.
+    if (fLexicalHandler && !fLoadingGrammar) {
         fLexicalHandler->endEntity(kDTDEntityName);
         fLexicalHandler->endDTD();
     }
@@ -990,7 +996,7 @@ void SAX2XMLReaderImpl::startAttList(const DTDElementDecl&) {}
 void SAX2XMLReaderImpl::startIntSubset() {}
 
 void SAX2XMLReaderImpl::startExtSubset() {
-    if (fLexicalHandler) fLexicalHandler->startEntity(kDTDEntityName);
+    if (fLexicalHandler && !fLoadingGrammar) fLexicalHandler->startEntity(kDTDEntityName);
 }
 
 void SAX2XMLReaderImpl::TextDecl(const XMLCh* const, const XMLCh* const) {}

@@ -196,6 +196,8 @@ private:
     bool fAutoValidation;
     bool fValidation;
     bool fParseInProgress;
+    /// Set while loadGrammar reads a grammar outside any document.
+    bool fLoadingGrammar;
     bool fHasExternalSubset;
     XMLSize_t fElemDepth;
     /// The depth of the innermost element that declared prefixes, or
