@@ -26,18 +26,6 @@
 #include <tavrin/validators/DTD/DTDEntityDecl.hpp>
 #include <tavrin/validators/common/GrammarResolver.hpp>
 
-// The short event paths are kept apart from the longer ones, so that they
-// stay small and end in a jump to the handler.
-#if defined(__GNUC__) || defined(__clang__)
-#define SAX2_LIKELY(cond) __builtin_expect(!!(cond), 1)
-#define SAX2_UNLIKELY(cond) __builtin_expect(!!(cond), 0)
-#define SAX2_NOINLINE __attribute__((noinline))
-#else
-#define SAX2_LIKELY(cond) (cond)
-#define SAX2_UNLIKELY(cond) (cond)
-#define SAX2_NOINLINE
-#endif
-
 namespace tavrinc_3_3 {
 
 namespace {
@@ -52,32 +40,7 @@ bool sameName(const XMLCh* const name, const XMLCh* const known) {
     return name && XMLString::compareIStringASCII(name, known) == 0;
 }
 
-/// Carries the settings that setParseSettings leaves behind over to a
-/// replacement scanner, so that switching scanners loses no setting.
-void copyRemainingSettings(XMLScanner* const to, const XMLScanner* const from) {
-    to->setLowWaterMark(from->getLowWaterMark());
-    to->setInputBufferSize(from->getInputBufferSize());
-    to->setGenerateSyntheticAnnotations(from->getGenerateSyntheticAnnotations());
-    to->setValidateAnnotations(from->getValidateAnnotations());
-    to->setIgnoreAnnotations(from->getIgnoreAnnotations());
-    to->setIgnoredCachedDTD(from->getIgnoreCachedDTD());
-    to->setDisableDefaultEntityResolution(from->getDisableDefaultEntityResolution());
-    to->setSkipDTDValidation(from->getSkipDTDValidation());
-    to->setHandleMultipleImports(from->getHandleMultipleImports());
-}
-
 }  // namespace
-
-class SAX2XMLReaderImpl::ParseGuard {
-public:
-    explicit ParseGuard(bool& flag) : fFlag(flag) { fFlag = true; }
-    ~ParseGuard() { fFlag = false; }
-
-private:
-    ParseGuard(const ParseGuard&) = delete;
-    ParseGuard& operator=(const ParseGuard&) = delete;
-    bool& fFlag;
-};
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -104,8 +67,6 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fPrefixCounts(nullptr),
       fTempQName(nullptr),
       fDTDHandler(nullptr),
-      fEntityResolver(nullptr),
-      fXMLEntityResolver(nullptr),
       fErrorHandler(nullptr),
       fPSVIHandler(nullptr),
       fLexicalHandler(nullptr),
@@ -172,10 +133,6 @@ void SAX2XMLReaderImpl::cleanUp() {
     fTempQName = nullptr;
 }
 
-void SAX2XMLReaderImpl::throwIfParsing() const {
-    if (fParseInProgress) ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, fMemoryManager);
-}
-
 // ---------------------------------------------------------------------------
 // Handlers
 // ---------------------------------------------------------------------------
@@ -192,12 +149,6 @@ void SAX2XMLReaderImpl::refreshDocTypeHandler() {
     // The DOCTYPE events feed three handlers; the reader stays connected
     // while any of them is installed.
     fScanner->setDocTypeHandler((fDTDHandler || fLexicalHandler || fDeclHandler) ? this : nullptr);
-}
-
-void SAX2XMLReaderImpl::refreshEntityHandler() {
-    // Disconnect only when neither resolver remains, or an installed one
-    // would be bypassed in favour of the default resolution.
-    fScanner->setEntityHandler((fEntityResolver || fXMLEntityResolver) ? this : nullptr);
 }
 
 void SAX2XMLReaderImpl::setContentHandler(ContentHandler* const handler) {
@@ -221,26 +172,18 @@ void SAX2XMLReaderImpl::setDeclarationHandler(DeclHandler* const handler) {
 }
 
 void SAX2XMLReaderImpl::setEntityResolver(EntityResolver* const resolver) {
-    fEntityResolver = resolver;
-    if (resolver) fXMLEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAX2XMLReaderImpl::setXMLEntityResolver(XMLEntityResolver* const resolver) {
-    fXMLEntityResolver = resolver;
-    if (resolver) fEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setXMLEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAX2XMLReaderImpl::setErrorHandler(ErrorHandler* const handler) {
     fErrorHandler = handler;
-    if (handler) {
-        fScanner->setErrorReporter(this);
-        fScanner->setErrorHandler(handler);
-    } else {
-        fScanner->setErrorReporter(nullptr);
-        fScanner->setErrorHandler(nullptr);
-    }
+    SAXFrontEnd::connectErrorHandler(fScanner, this, handler);
 }
 
 void SAX2XMLReaderImpl::setPSVIHandler(PSVIHandler* const handler) {
@@ -263,36 +206,27 @@ bool SAX2XMLReaderImpl::removeAdvDocHandler(XMLDocumentHandler* const toRemove) 
 // Parsing
 // ---------------------------------------------------------------------------
 void SAX2XMLReaderImpl::parse(const InputSource& source) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(source);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, source, fMemoryManager);
 }
 
 void SAX2XMLReaderImpl::parse(const XMLCh* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 void SAX2XMLReaderImpl::parse(const char* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const char* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const InputSource& source, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(source, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, source, toFill, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseNext(XMLPScanToken& token) { return fScanner->scanNext(token); }
@@ -301,33 +235,27 @@ void SAX2XMLReaderImpl::parseReset(XMLPScanToken& token) { fScanner->scanReset(t
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId, const Grammar::GrammarType grammarType,
                                         const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    ParseGuard loading(fLoadingGrammar);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    SAXFrontEnd::FlagGuard loading(fLoadingGrammar);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const XMLCh* const systemId, const Grammar::GrammarType grammarType,
                                         const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    ParseGuard loading(fLoadingGrammar);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    SAXFrontEnd::FlagGuard loading(fLoadingGrammar);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const InputSource& source, const Grammar::GrammarType grammarType,
                                         const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    ParseGuard loading(fLoadingGrammar);
-    return fScanner->loadGrammar(source, grammarType, toCache);
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    SAXFrontEnd::FlagGuard loading(fLoadingGrammar);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, source, grammarType, toCache, fMemoryManager);
 }
 
 void SAX2XMLReaderImpl::resetCachedGrammarPool() {
-    // The grammars of a running parse must stay alive until it ends.
-    throwIfParsing();
-    fGrammarResolver->resetCachedGrammar();
-    fScanner->resetCachedGrammar();
+    SAXFrontEnd::resetCachedGrammarPool(fScanner, fGrammarResolver, fParseInProgress, fMemoryManager);
 }
 
 // ---------------------------------------------------------------------------
@@ -353,7 +281,7 @@ XMLFilePos SAX2XMLReaderImpl::getSrcOffset() const { return fScanner->getSrcOffs
 
 void SAX2XMLReaderImpl::setValidator(XMLValidator* valueToAdopt) {
     // The scanner deletes the validator it replaces; not while it is in use.
-    throwIfParsing();
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
     fValidator = valueToAdopt;
     fScanner->setValidator(valueToAdopt);
 }
@@ -476,16 +404,8 @@ void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value) {
         // The value is read through the pointer; without one nothing changes.
         if (value) fScanner->setLowWaterMark(*static_cast<const XMLSize_t*>(value));
     } else if (name && XMLString::equals(name, XMLUni::fgTavrinScannerName)) {
-        // The scanner in use owns the validator set with setValidator and deletes
-        // it with itself, so the replacement cannot share it: it starts without.
-        XMLScanner* const newScanner = XMLScannerResolver::resolveScanner(static_cast<const XMLCh*>(value), nullptr,
-                                                                          fGrammarResolver, fMemoryManager);
-        if (newScanner) {
-            newScanner->setParseSettings(fScanner);
-            copyRemainingSettings(newScanner, fScanner);
-            newScanner->setURIStringPool(fURIStringPool);
-            delete fScanner;
-            fScanner = newScanner;
+        if (SAXFrontEnd::replaceScanner(fScanner, static_cast<const XMLCh*>(value), fGrammarResolver, fURIStringPool,
+                                        fMemoryManager)) {
             fAttrList.setScanner(fScanner);
             clearURITexts();
             refreshDocHandler();
@@ -541,7 +461,7 @@ inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
     return lookUpURIText(uriId);
 }
 
-SAX2_NOINLINE const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned int uriId) {
+TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned int uriId) {
     // Without a content handler alone only the last text asked for is kept.
     const XMLCh* const text = fScanner->getURIText(uriId);
     // An id not in the pool reads as empty, but may be added later.
@@ -566,7 +486,7 @@ void SAX2XMLReaderImpl::clearURITexts() {
 
 inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::endPrefixMappings() {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endPrefixMappings() {
     fPrefixCounts->pop();
     const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
     fMappingDepth = fPrefixCounts->empty() ? kNoDepth : fPrefixCounts->peek();
@@ -598,15 +518,15 @@ inline bool declaresPrefixes(const RefVectorOf<XMLAttr>& attrList, const XMLSize
 
 void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
     // Plain text to the content handler alone is passed straight on.
-    if (SAX2_LIKELY(!fAdvDHCount && !cdataSection)) {
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && !cdataSection)) {
         if (fElemDepth && fDocHandler) fDocHandler->characters(chars, length);
         return;
     }
     docCharactersInFull(chars, length, cdataSection);
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
-                                                          const bool cdataSection) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                                const bool cdataSection) {
     if (fElemDepth && fDocHandler) {
         if (cdataSection && fLexicalHandler) fLexicalHandler->startCDATA();
         fDocHandler->characters(chars, length);
@@ -636,15 +556,15 @@ void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl) {
 }
 
 void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
-    if (SAX2_LIKELY(!fAdvDHCount)) {
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount)) {
         if (fElemDepth && fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
         return;
     }
     ignorableWhitespaceInFull(chars, length, cdataSection);
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length,
-                                                                const bool cdataSection) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                                      const bool cdataSection) {
     if (!fElemDepth) return;
     if (fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->ignorableWhitespace(chars, length, cdataSection);
@@ -679,7 +599,7 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
     // the handler and needs no registers saved. A kept URI text means
     // there is a content handler alone; without advanced handlers the
     // root mark goes nowhere.
-    if (SAX2_LIKELY(hasURIText(uriId))) {
+    if (TAVRIN_SAX_LIKELY(hasURIText(uriId))) {
         if (isEmpty) {
             emptyElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
@@ -701,12 +621,12 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl,
-                                                                 const unsigned int uriId, const XMLCh* const,
-                                                                 const RefVectorOf<XMLAttr>& attrList,
-                                                                 const XMLSize_t attrCount) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl,
+                                                                       const unsigned int uriId, const XMLCh* const,
+                                                                       const RefVectorOf<XMLAttr>& attrList,
+                                                                       const XMLSize_t attrCount) {
     // The name has no prefix; the argument keeps the caller's registers.
-    if (SAX2_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
         startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, false);
         return;
     }
@@ -716,11 +636,11 @@ SAX2_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElemen
     fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                          const XMLCh* const prefixName,
-                                                          const RefVectorOf<XMLAttr>& attrList,
-                                                          const XMLSize_t attrCount) {
-    if (SAX2_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl,
+                                                                const unsigned int uriId, const XMLCh* const prefixName,
+                                                                const RefVectorOf<XMLAttr>& attrList,
+                                                                const XMLSize_t attrCount) {
+    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
         return;
     }
@@ -731,11 +651,11 @@ SAX2_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& 
     fSoleDocHandler->startElement(keptURIText(uriId), localName, qName, fAttrList);
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                          const XMLCh* const prefixName,
-                                                          const RefVectorOf<XMLAttr>& attrList,
-                                                          const XMLSize_t attrCount) {
-    if (SAX2_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElementDecl& elemDecl,
+                                                                const unsigned int uriId, const XMLCh* const prefixName,
+                                                                const RefVectorOf<XMLAttr>& attrList,
+                                                                const XMLSize_t attrCount) {
+    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, true, false);
         return;
     }
@@ -747,11 +667,11 @@ SAX2_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElementDecl& 
     fSoleDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                         const XMLCh* const prefixName,
-                                                         const RefVectorOf<XMLAttr>& attrList,
-                                                         const XMLSize_t attrCount, const bool isEmpty,
-                                                         const bool isRoot) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                               const XMLCh* const prefixName,
+                                                               const RefVectorOf<XMLAttr>& attrList,
+                                                               const XMLSize_t attrCount, const bool isEmpty,
+                                                               const bool isRoot) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
             fAttrList.setView(&attrList, attrCount);
@@ -826,7 +746,7 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     // so that at depth 0 the test of the mappings sends the event on to
     // the full path.
     const XMLSize_t depth = fElemDepth - 1;
-    if (SAX2_LIKELY(hasURIText(uriId) && fMappingDepth != depth)) {
+    if (TAVRIN_SAX_LIKELY(hasURIText(uriId) && fMappingDepth != depth)) {
         if (prefixName && *prefixName) {
             endElementInShort(elemDecl, uriId, prefixName);
             return;
@@ -839,16 +759,16 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                        const XMLCh* const prefixName) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                              const XMLCh* const prefixName) {
     const XMLCh* const localName = elemDecl.getBaseName();
     const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
     --fElemDepth;
     fSoleDocHandler->endElement(keptURIText(uriId), localName, qName);
 }
 
-SAX2_NOINLINE void SAX2XMLReaderImpl::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                       const bool isRoot, const XMLCh* const prefixName) {
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                             const bool isRoot, const XMLCh* const prefixName) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
             fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
@@ -895,7 +815,7 @@ bool SAX2XMLReaderImpl::expandSystemId(const XMLCh* const, XMLBuffer&) { return 
 void SAX2XMLReaderImpl::resetEntities() {}
 
 InputSource* SAX2XMLReaderImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-    return SAXFrontEnd::resolveEntity(fEntityResolver, fXMLEntityResolver, resourceIdentifier);
+    return fResolvers.resolve(resourceIdentifier);
 }
 
 void SAX2XMLReaderImpl::startInputSource(const InputSource&) {}

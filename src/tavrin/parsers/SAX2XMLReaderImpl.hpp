@@ -6,6 +6,7 @@
 #include <tavrin/framework/XMLDocumentHandler.hpp>
 #include <tavrin/framework/XMLEntityHandler.hpp>
 #include <tavrin/framework/XMLErrorReporter.hpp>
+#include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/VecAttributesImpl.hpp>
 #include <tavrin/sax/SAX2XMLReader.hpp>
 #include <tavrin/util/RefVectorOf.hpp>
@@ -39,7 +40,7 @@ public:
     // ---- SAX2XMLReader ----
     ContentHandler* getContentHandler() const override { return fDocHandler; }
     DTDHandler* getDTDHandler() const override { return fDTDHandler; }
-    EntityResolver* getEntityResolver() const override { return fEntityResolver; }
+    EntityResolver* getEntityResolver() const override { return fResolvers.getEntityResolver(); }
     ErrorHandler* getErrorHandler() const override { return fErrorHandler; }
     bool getFeature(const XMLCh* const name) const override;
     void* getProperty(const XMLCh* const name) const override;
@@ -83,7 +84,7 @@ public:
     void installAdvDocHandler(XMLDocumentHandler* const toInstall) override;
     bool removeAdvDocHandler(XMLDocumentHandler* const toRemove) override;
 
-    XMLEntityResolver* getXMLEntityResolver() const { return fXMLEntityResolver; }
+    XMLEntityResolver* getXMLEntityResolver() const { return fResolvers.getXMLEntityResolver(); }
     PSVIHandler* getPSVIHandler() const { return fPSVIHandler; }
     void setXMLEntityResolver(XMLEntityResolver* const resolver);
     void setPSVIHandler(PSVIHandler* const handler);
@@ -151,7 +152,6 @@ private:
     void cleanUp();
     void setValidationScheme();
     void refreshDocTypeHandler();
-    void refreshEntityHandler();
     void refreshDocHandler();
     /// The qualified name of an element as the scanner reported it.
     /// localName is the element's base name.
@@ -187,10 +187,6 @@ private:
                             const bool isRoot);
     void endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                           const XMLCh* const prefixName);
-    void throwIfParsing() const;
-
-    /// Clears the parse-in-progress mark when a parse ends in any way.
-    class ParseGuard;
 
     bool fNamespacePrefix;
     bool fAutoValidation;
@@ -222,8 +218,7 @@ private:
     ValueStackOf<XMLSize_t>* fPrefixCounts;
     XMLBuffer* fTempQName;
     DTDHandler* fDTDHandler;
-    EntityResolver* fEntityResolver;
-    XMLEntityResolver* fXMLEntityResolver;
+    SAXFrontEnd::EntityResolvers fResolvers;
     ErrorHandler* fErrorHandler;
     PSVIHandler* fPSVIHandler;
     LexicalHandler* fLexicalHandler;

@@ -21,46 +21,7 @@
 #include <tavrin/validators/DTD/DTDEntityDecl.hpp>
 #include <tavrin/validators/common/GrammarResolver.hpp>
 
-// The short event paths are kept apart from the longer ones, so that they
-// stay small and end in a jump to the handler.
-#if defined(__GNUC__) || defined(__clang__)
-#define SAX1_LIKELY(cond) __builtin_expect(!!(cond), 1)
-#define SAX1_NOINLINE __attribute__((noinline))
-#else
-#define SAX1_LIKELY(cond) (cond)
-#define SAX1_NOINLINE
-#endif
-
 namespace tavrinc_3_3 {
-
-namespace {
-
-/// Carries the settings that setParseSettings leaves behind over to a
-/// replacement scanner, so that switching scanners loses no setting.
-void copyRemainingSettings(XMLScanner* const to, const XMLScanner* const from) {
-    to->setLowWaterMark(from->getLowWaterMark());
-    to->setInputBufferSize(from->getInputBufferSize());
-    to->setGenerateSyntheticAnnotations(from->getGenerateSyntheticAnnotations());
-    to->setValidateAnnotations(from->getValidateAnnotations());
-    to->setIgnoreAnnotations(from->getIgnoreAnnotations());
-    to->setIgnoredCachedDTD(from->getIgnoreCachedDTD());
-    to->setDisableDefaultEntityResolution(from->getDisableDefaultEntityResolution());
-    to->setSkipDTDValidation(from->getSkipDTDValidation());
-    to->setHandleMultipleImports(from->getHandleMultipleImports());
-}
-
-}  // namespace
-
-class SAXParser::ParseGuard {
-public:
-    explicit ParseGuard(bool& flag) : fFlag(flag) { fFlag = true; }
-    ~ParseGuard() { fFlag = false; }
-
-private:
-    ParseGuard(const ParseGuard&) = delete;
-    ParseGuard& operator=(const ParseGuard&) = delete;
-    bool& fFlag;
-};
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -72,8 +33,6 @@ SAXParser::SAXParser(XMLValidator* const valToAdopt, MemoryManager* const manage
       fAdvDHListSize(32),
       fDocHandler(nullptr),
       fDTDHandler(nullptr),
-      fEntityResolver(nullptr),
-      fXMLEntityResolver(nullptr),
       fErrorHandler(nullptr),
       fPSVIHandler(nullptr),
       fAdvDHList(nullptr),
@@ -115,10 +74,6 @@ void SAXParser::cleanUp() {
     fAdvDHList = nullptr;
 }
 
-void SAXParser::throwIfParsing() const {
-    if (fParseInProgress) ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, fMemoryManager);
-}
-
 // ---------------------------------------------------------------------------
 // Handlers
 // ---------------------------------------------------------------------------
@@ -135,32 +90,19 @@ void SAXParser::setDTDHandler(DTDHandler* const handler) {
     fScanner->setDocTypeHandler(handler ? this : nullptr);
 }
 
-void SAXParser::refreshEntityHandler() {
-    // Disconnect only when neither resolver remains.
-    fScanner->setEntityHandler((fEntityResolver || fXMLEntityResolver) ? this : nullptr);
-}
-
 void SAXParser::setEntityResolver(EntityResolver* const resolver) {
-    fEntityResolver = resolver;
-    if (resolver) fXMLEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAXParser::setXMLEntityResolver(XMLEntityResolver* const resolver) {
-    fXMLEntityResolver = resolver;
-    if (resolver) fEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setXMLEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAXParser::setErrorHandler(ErrorHandler* const handler) {
     fErrorHandler = handler;
-    if (handler) {
-        fScanner->setErrorReporter(this);
-        fScanner->setErrorHandler(handler);
-    } else {
-        fScanner->setErrorReporter(nullptr);
-        fScanner->setErrorHandler(nullptr);
-    }
+    SAXFrontEnd::connectErrorHandler(fScanner, this, handler);
 }
 
 void SAXParser::setPSVIHandler(PSVIHandler* const handler) {
@@ -255,7 +197,7 @@ void SAXParser::setExternalNoNamespaceSchemaLocation(const char* const noNamespa
     fScanner->setExternalNoNamespaceSchemaLocation(noNamespaceSchemaLocation);
 }
 void SAXParser::setSecurityManager(SecurityManager* const securityManager) {
-    throwIfParsing();
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
     fScanner->setSecurityManager(securityManager);
 }
 void SAXParser::setLowWaterMark(XMLSize_t lwm) { fScanner->setLowWaterMark(lwm); }
@@ -287,24 +229,14 @@ void SAXParser::setInputBufferSize(const XMLSize_t bufferSize) { fScanner->setIn
 void SAXParser::useScanner(const XMLCh* const scannerName) {
     // A handler may call this during the parse; the scanner in use must
     // not be deleted under it.
-    throwIfParsing();
-    // The scanner in use owns the validator set with setValidator and deletes
-    // it with itself, so the replacement cannot share it: it starts without.
-    XMLScanner* const newScanner =
-        XMLScannerResolver::resolveScanner(scannerName, nullptr, fGrammarResolver, fMemoryManager);
-    if (newScanner) {
-        newScanner->setParseSettings(fScanner);
-        copyRemainingSettings(newScanner, fScanner);
-        newScanner->setURIStringPool(fURIStringPool);
-        delete fScanner;
-        fScanner = newScanner;
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    if (SAXFrontEnd::replaceScanner(fScanner, scannerName, fGrammarResolver, fURIStringPool, fMemoryManager))
         fValidator = nullptr;
-    }
 }
 
 void SAXParser::setValidator(XMLValidator* valueToAdopt) {
     // The scanner deletes the validator it replaces; not while it is in use.
-    throwIfParsing();
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
     fValidator = valueToAdopt;
     fScanner->setValidator(valueToAdopt);
 }
@@ -313,36 +245,27 @@ void SAXParser::setValidator(XMLValidator* valueToAdopt) {
 // Parsing
 // ---------------------------------------------------------------------------
 void SAXParser::parse(const InputSource& source) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(source);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, source, fMemoryManager);
 }
 
 void SAXParser::parse(const XMLCh* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 void SAXParser::parse(const char* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 bool SAXParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAXParser::parseFirst(const char* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAXParser::parseFirst(const InputSource& source, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(source, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, source, toFill, fMemoryManager);
 }
 
 bool SAXParser::parseNext(XMLPScanToken& token) { return fScanner->scanNext(token); }
@@ -350,30 +273,21 @@ bool SAXParser::parseNext(XMLPScanToken& token) { return fScanner->scanNext(toke
 void SAXParser::parseReset(XMLPScanToken& token) { fScanner->scanReset(token); }
 
 Grammar* SAXParser::loadGrammar(const InputSource& source, const Grammar::GrammarType grammarType, const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(source, grammarType, toCache);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, source, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAXParser::loadGrammar(const XMLCh* const systemId, const Grammar::GrammarType grammarType,
                                 const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAXParser::loadGrammar(const char* const systemId, const Grammar::GrammarType grammarType,
                                 const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 void SAXParser::resetCachedGrammarPool() {
-    // The grammars of a running parse must stay alive until it ends.
-    throwIfParsing();
-    fGrammarResolver->resetCachedGrammar();
-    fScanner->resetCachedGrammar();
+    SAXFrontEnd::resetCachedGrammarPool(fScanner, fGrammarResolver, fParseInProgress, fMemoryManager);
 }
 
 // ---------------------------------------------------------------------------
@@ -395,15 +309,15 @@ inline const XMLCh* SAXParser::elementName(const XMLElementDecl& elemDecl, const
 
 void SAXParser::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
     // Without advanced handlers the text goes straight on.
-    if (SAX1_LIKELY(!fAdvDHCount)) {
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount)) {
         if (fDocHandler && fElemDepth) fDocHandler->characters(chars, length);
         return;
     }
     docCharactersInFull(chars, length, cdataSection);
 }
 
-SAX1_NOINLINE void SAXParser::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
-                                                  const bool cdataSection) {
+TAVRIN_SAX_NOINLINE void SAXParser::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                        const bool cdataSection) {
     if (fDocHandler && fElemDepth) fDocHandler->characters(chars, length);
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->docCharacters(chars, length, cdataSection);
 }
@@ -426,7 +340,7 @@ void SAXParser::endElement(const XMLElementDecl& elemDecl, const unsigned int ur
                            const XMLCh* const prefixName) {
     // The element depth only gates text, which needs no guard here: an
     // end tag always follows its start tag.
-    if (SAX1_LIKELY(!fAdvDHCount && fDocHandler && fElemDepth)) {
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && fDocHandler && fElemDepth)) {
         --fElemDepth;
         fDocHandler->endElement(elementName(elemDecl, prefixName));
         return;
@@ -434,8 +348,8 @@ void SAXParser::endElement(const XMLElementDecl& elemDecl, const unsigned int ur
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
 }
 
-SAX1_NOINLINE void SAXParser::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                               const bool isRoot, const XMLCh* const prefixName) {
+TAVRIN_SAX_NOINLINE void SAXParser::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                     const bool isRoot, const XMLCh* const prefixName) {
     if (fDocHandler) fDocHandler->endElement(elementName(elemDecl, prefixName));
     if (fElemDepth) --fElemDepth;
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endElement(elemDecl, uriId, isRoot, prefixName);
@@ -469,7 +383,7 @@ void SAXParser::startElement(const XMLElementDecl& elemDecl, const unsigned int 
                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
                              const bool isRoot) {
     // A document handler alone views the scanner's attribute records.
-    if (SAX1_LIKELY(!fAdvDHCount && fDocHandler && !isEmpty)) {
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && fDocHandler && !isEmpty)) {
         fAttrList.setView(&attrList, attrCount);
         ++fElemDepth;
         fDocHandler->startElement(elementName(elemDecl, prefixName), fAttrList);
@@ -478,9 +392,10 @@ void SAXParser::startElement(const XMLElementDecl& elemDecl, const unsigned int 
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
 }
 
-SAX1_NOINLINE void SAXParser::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                                 const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
-                                                 const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
+TAVRIN_SAX_NOINLINE void SAXParser::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                       const XMLCh* const prefixName,
+                                                       const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
+                                                       const bool isEmpty, const bool isRoot) {
     if (fDocHandler) {
         fAttrList.setView(&attrList, attrCount);
         fDocHandler->startElement(elementName(elemDecl, prefixName), fAttrList);
@@ -522,7 +437,7 @@ bool SAXParser::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
 void SAXParser::resetEntities() {}
 
 InputSource* SAXParser::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-    return SAXFrontEnd::resolveEntity(fEntityResolver, fXMLEntityResolver, resourceIdentifier);
+    return fResolvers.resolve(resourceIdentifier);
 }
 
 void SAXParser::startInputSource(const InputSource&) {}

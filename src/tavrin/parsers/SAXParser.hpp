@@ -7,6 +7,7 @@
 #include <tavrin/framework/XMLEntityHandler.hpp>
 #include <tavrin/framework/XMLErrorReporter.hpp>
 #include <tavrin/framework/XMLPScanToken.hpp>
+#include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/VecAttrListImpl.hpp>
 #include <tavrin/sax/Parser.hpp>
 #include <tavrin/validators/common/Grammar.hpp>
@@ -59,8 +60,8 @@ public:
 
     // ---- Handlers ----
     DocumentHandler* getDocumentHandler() const { return fDocHandler; }
-    EntityResolver* getEntityResolver() const { return fEntityResolver; }
-    XMLEntityResolver* getXMLEntityResolver() const { return fXMLEntityResolver; }
+    EntityResolver* getEntityResolver() const { return fResolvers.getEntityResolver(); }
+    XMLEntityResolver* getXMLEntityResolver() const { return fResolvers.getXMLEntityResolver(); }
     ErrorHandler* getErrorHandler() const { return fErrorHandler; }
     PSVIHandler* getPSVIHandler() const { return fPSVIHandler; }
     DTDHandler* getDTDHandler() const { return fDTDHandler; }
@@ -213,8 +214,6 @@ private:
 
     void initialize();
     void cleanUp();
-    void refreshEntityHandler();
-    void throwIfParsing() const;
     /// The element name as reported to the document handler.
     const XMLCh* elementName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName);
     /// The events with advanced handlers installed.
@@ -225,8 +224,6 @@ private:
     void endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                           const XMLCh* const prefixName);
 
-    class ParseGuard;
-
     bool fParseInProgress;
     XMLSize_t fElemDepth;
     XMLSize_t fAdvDHCount;
@@ -234,8 +231,7 @@ private:
     VecAttrListImpl fAttrList;
     DocumentHandler* fDocHandler;
     DTDHandler* fDTDHandler;
-    EntityResolver* fEntityResolver;
-    XMLEntityResolver* fXMLEntityResolver;
+    SAXFrontEnd::EntityResolvers fResolvers;
     ErrorHandler* fErrorHandler;
     PSVIHandler* fPSVIHandler;
     XMLDocumentHandler** fAdvDHList;
