@@ -1,6 +1,7 @@
 #ifndef TAVRIN_INTERNAL_SAXFRONTEND_HPP
 #define TAVRIN_INTERNAL_SAXFRONTEND_HPP
 
+#include <tavrin/framework/XMLEntityHandler.hpp>
 #include <tavrin/framework/XMLErrorReporter.hpp>
 #include <tavrin/framework/XMLPScanToken.hpp>
 #include <tavrin/internal/XMLScanner.hpp>
@@ -169,6 +170,46 @@ public:
 private:
     EntityResolver* fResolver;
     XMLEntityResolver* fXMLResolver;
+};
+
+/// The scanner's error and entity callbacks, which both front ends answer
+/// alike: errors go to the application's error handler by severity, entity
+/// requests to its resolvers, and the input-source and system-id hooks do
+/// nothing. The front end connects itself with connectErrorHandler and
+/// EntityResolvers::connect.
+class ScannerCallbacks : public XMLErrorReporter, public XMLEntityHandler {
+public:
+    ~ScannerCallbacks() override {}
+
+    // ---- XMLErrorReporter ----
+    void error(const unsigned int, const XMLCh* const, const XMLErrorReporter::ErrTypes errType,
+               const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
+               const XMLFileLoc lineNum, const XMLFileLoc colNum) override {
+        reportError(fErrorHandler, errType, errorText, systemId, publicId, lineNum, colNum, fMemoryManager);
+    }
+    void resetErrors() override {
+        if (fErrorHandler) fErrorHandler->resetErrors();
+    }
+
+    // ---- XMLEntityHandler ----
+    void endInputSource(const InputSource&) override {}
+    bool expandSystemId(const XMLCh* const, XMLBuffer&) override { return false; }
+    void resetEntities() override {}
+    InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) override {
+        return fResolvers.resolve(resourceIdentifier);
+    }
+    void startInputSource(const InputSource&) override {}
+
+protected:
+    explicit ScannerCallbacks(MemoryManager* const manager) : fErrorHandler(nullptr), fMemoryManager(manager) {}
+
+    ErrorHandler* fErrorHandler;
+    EntityResolvers fResolvers;
+    MemoryManager* fMemoryManager;
+
+private:
+    ScannerCallbacks(const ScannerCallbacks&) = delete;
+    ScannerCallbacks& operator=(const ScannerCallbacks&) = delete;
 };
 
 }  // namespace SAXFrontEnd

@@ -46,7 +46,8 @@ bool sameName(const XMLCh* const name, const XMLCh* const known) {
 // Construction
 // ---------------------------------------------------------------------------
 SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPool* const gramPool)
-    : fNamespacePrefix(false),
+    : SAXFrontEnd::ScannerCallbacks(manager ? manager : XMLPlatformUtils::fgMemoryManager),
+      fNamespacePrefix(false),
       fAutoValidation(false),
       fValidation(false),
       fParseInProgress(false),
@@ -67,7 +68,6 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fPrefixCounts(nullptr),
       fTempQName(nullptr),
       fDTDHandler(nullptr),
-      fErrorHandler(nullptr),
       fPSVIHandler(nullptr),
       fLexicalHandler(nullptr),
       fDeclHandler(nullptr),
@@ -76,7 +76,6 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fGrammarResolver(nullptr),
       fURIStringPool(nullptr),
       fValidator(nullptr),
-      fMemoryManager(manager ? manager : XMLPlatformUtils::fgMemoryManager),
       fGrammarPool(gramPool),
       fURITextIds(),
       fURITexts() {
@@ -794,31 +793,6 @@ void SAX2XMLReaderImpl::XMLDecl(const XMLCh* const versionStr, const XMLCh* cons
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
         fAdvDHList[i]->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
 }
-
-// ---------------------------------------------------------------------------
-// Errors and entities
-// ---------------------------------------------------------------------------
-void SAX2XMLReaderImpl::error(const unsigned int, const XMLCh* const, const XMLErrorReporter::ErrTypes errType,
-                              const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-                              const XMLFileLoc lineNum, const XMLFileLoc colNum) {
-    SAXFrontEnd::reportError(fErrorHandler, errType, errorText, systemId, publicId, lineNum, colNum, fMemoryManager);
-}
-
-void SAX2XMLReaderImpl::resetErrors() {
-    if (fErrorHandler) fErrorHandler->resetErrors();
-}
-
-void SAX2XMLReaderImpl::endInputSource(const InputSource&) {}
-
-bool SAX2XMLReaderImpl::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
-
-void SAX2XMLReaderImpl::resetEntities() {}
-
-InputSource* SAX2XMLReaderImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-    return fResolvers.resolve(resourceIdentifier);
-}
-
-void SAX2XMLReaderImpl::startInputSource(const InputSource&) {}
 
 // ---------------------------------------------------------------------------
 // DTD events

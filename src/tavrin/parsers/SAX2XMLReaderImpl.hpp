@@ -4,8 +4,6 @@
 #include <tavrin/framework/DocTypeHandler.hpp>
 #include <tavrin/framework/XMLBuffer.hpp>
 #include <tavrin/framework/XMLDocumentHandler.hpp>
-#include <tavrin/framework/XMLEntityHandler.hpp>
-#include <tavrin/framework/XMLErrorReporter.hpp>
 #include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/VecAttributesImpl.hpp>
 #include <tavrin/sax/SAX2XMLReader.hpp>
@@ -29,8 +27,7 @@ class XMLScanner;
 class SAX2XMLReaderImpl : public XMemory,
                           public XMLDocumentHandler,
                           public SAX2XMLReader,
-                          public XMLErrorReporter,
-                          public XMLEntityHandler,
+                          public SAXFrontEnd::ScannerCallbacks,
                           public DocTypeHandler {
 public:
     explicit SAX2XMLReaderImpl(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager,
@@ -111,19 +108,6 @@ public:
     void startEntityReference(const XMLEntityDecl& entDecl) override;
     void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr, const XMLCh* const standaloneStr,
                  const XMLCh* const actualEncodingStr) override;
-
-    // ---- XMLErrorReporter ----
-    void error(const unsigned int errCode, const XMLCh* const errDomain, const XMLErrorReporter::ErrTypes errType,
-               const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-               const XMLFileLoc lineNum, const XMLFileLoc colNum) override;
-    void resetErrors() override;
-
-    // ---- XMLEntityHandler ----
-    void endInputSource(const InputSource& inputSource) override;
-    bool expandSystemId(const XMLCh* const systemId, XMLBuffer& toFill) override;
-    void resetEntities() override;
-    InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) override;
-    void startInputSource(const InputSource& inputSource) override;
 
     // ---- DocTypeHandler ----
     void attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool ignoring) override;
@@ -218,8 +202,6 @@ private:
     ValueStackOf<XMLSize_t>* fPrefixCounts;
     XMLBuffer* fTempQName;
     DTDHandler* fDTDHandler;
-    SAXFrontEnd::EntityResolvers fResolvers;
-    ErrorHandler* fErrorHandler;
     PSVIHandler* fPSVIHandler;
     LexicalHandler* fLexicalHandler;
     DeclHandler* fDeclHandler;
@@ -228,7 +210,6 @@ private:
     GrammarResolver* fGrammarResolver;
     XMLStringPool* fURIStringPool;
     XMLValidator* fValidator;
-    MemoryManager* fMemoryManager;
     XMLGrammarPool* fGrammarPool;
     static constexpr XMLSize_t kNoDepth = ~static_cast<XMLSize_t>(0);
     static constexpr unsigned int kURICacheSize = 32;

@@ -27,20 +27,19 @@ namespace tavrinc_3_3 {
 // Construction
 // ---------------------------------------------------------------------------
 SAXParser::SAXParser(XMLValidator* const valToAdopt, MemoryManager* const manager, XMLGrammarPool* const gramPool)
-    : fParseInProgress(false),
+    : SAXFrontEnd::ScannerCallbacks(manager ? manager : XMLPlatformUtils::fgMemoryManager),
+      fParseInProgress(false),
       fElemDepth(0),
       fAdvDHCount(0),
       fAdvDHListSize(32),
       fDocHandler(nullptr),
       fDTDHandler(nullptr),
-      fErrorHandler(nullptr),
       fPSVIHandler(nullptr),
       fAdvDHList(nullptr),
       fScanner(nullptr),
       fGrammarResolver(nullptr),
       fURIStringPool(nullptr),
       fValidator(valToAdopt),
-      fMemoryManager(manager ? manager : XMLPlatformUtils::fgMemoryManager),
       fGrammarPool(gramPool),
       fElemQNameBuf(1023, fMemoryManager) {
     try {
@@ -416,31 +415,6 @@ void SAXParser::XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodi
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
         fAdvDHList[i]->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
 }
-
-// ---------------------------------------------------------------------------
-// Errors and entities
-// ---------------------------------------------------------------------------
-void SAXParser::error(const unsigned int, const XMLCh* const, const XMLErrorReporter::ErrTypes errType,
-                      const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-                      const XMLFileLoc lineNum, const XMLFileLoc colNum) {
-    SAXFrontEnd::reportError(fErrorHandler, errType, errorText, systemId, publicId, lineNum, colNum, fMemoryManager);
-}
-
-void SAXParser::resetErrors() {
-    if (fErrorHandler) fErrorHandler->resetErrors();
-}
-
-void SAXParser::endInputSource(const InputSource&) {}
-
-bool SAXParser::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
-
-void SAXParser::resetEntities() {}
-
-InputSource* SAXParser::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-    return fResolvers.resolve(resourceIdentifier);
-}
-
-void SAXParser::startInputSource(const InputSource&) {}
 
 // ---------------------------------------------------------------------------
 // DTD events

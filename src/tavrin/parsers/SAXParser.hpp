@@ -4,8 +4,6 @@
 #include <tavrin/framework/DocTypeHandler.hpp>
 #include <tavrin/framework/XMLBuffer.hpp>
 #include <tavrin/framework/XMLDocumentHandler.hpp>
-#include <tavrin/framework/XMLEntityHandler.hpp>
-#include <tavrin/framework/XMLErrorReporter.hpp>
 #include <tavrin/framework/XMLPScanToken.hpp>
 #include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/VecAttrListImpl.hpp>
@@ -35,8 +33,7 @@ class XMLValidator;
 class SAXParser : public XMemory,
                   public XMLDocumentHandler,
                   public Parser,
-                  public XMLErrorReporter,
-                  public XMLEntityHandler,
+                  public SAXFrontEnd::ScannerCallbacks,
                   public DocTypeHandler {
 public:
     enum ValSchemes { Val_Never = 0, Val_Always = 1, Val_Auto = 2 };
@@ -176,19 +173,6 @@ public:
     void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr, const XMLCh* const standaloneStr,
                  const XMLCh* const actualEncodingStr) override;
 
-    // ---- XMLErrorReporter ----
-    void error(const unsigned int errCode, const XMLCh* const errDomain, const XMLErrorReporter::ErrTypes errType,
-               const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-               const XMLFileLoc lineNum, const XMLFileLoc colNum) override;
-    void resetErrors() override;
-
-    // ---- XMLEntityHandler ----
-    void endInputSource(const InputSource& inputSource) override;
-    bool expandSystemId(const XMLCh* const systemId, XMLBuffer& toFill) override;
-    void resetEntities() override;
-    InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) override;
-    void startInputSource(const InputSource& inputSource) override;
-
     // ---- DocTypeHandler ----
     void attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool ignoring) override;
     void doctypeComment(const XMLCh* const comment) override;
@@ -231,15 +215,12 @@ private:
     VecAttrListImpl fAttrList;
     DocumentHandler* fDocHandler;
     DTDHandler* fDTDHandler;
-    SAXFrontEnd::EntityResolvers fResolvers;
-    ErrorHandler* fErrorHandler;
     PSVIHandler* fPSVIHandler;
     XMLDocumentHandler** fAdvDHList;
     XMLScanner* fScanner;
     GrammarResolver* fGrammarResolver;
     XMLStringPool* fURIStringPool;
     XMLValidator* fValidator;
-    MemoryManager* fMemoryManager;
     XMLGrammarPool* fGrammarPool;
     XMLBuffer fElemQNameBuf;
 };
