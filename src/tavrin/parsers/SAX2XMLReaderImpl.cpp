@@ -455,8 +455,10 @@ inline const XMLCh* SAX2XMLReaderImpl::keptURIText(const unsigned int uriId) con
 }
 
 inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
-    if (hasURIText(uriId)) return keptURIText(uriId);
+    // The full paths run mostly with advanced handlers, when the table is
+    // empty: the last text comes first.
     if (fLastURIText && uriId == fLastURIId) return fLastURIText;
+    if (hasURIText(uriId)) return keptURIText(uriId);
     return lookUpURIText(uriId);
 }
 
