@@ -499,13 +499,14 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endPrefixMappings() {
 
 namespace {
 
-/// True when a namespace declaration ("xmlns" or "xmlns:...") is among
-/// the attributes; other names are mostly told apart by their first
+/// True for "xmlns"; other names are mostly told apart by their first
 /// character.
 inline bool isXMLNS(const XMLCh* const name) {
     return name[0] == u'x' && name[1] == u'm' && name[2] == u'l' && name[3] == u'n' && name[4] == u's' && !name[5];
 }
 
+/// True when a namespace declaration ("xmlns" or "xmlns:...") is among
+/// the attributes.
 inline bool declaresPrefixes(const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount) {
     for (XMLSize_t i = 0; i < attrCount; ++i) {
         const XMLAttr* const attr = attrList.elementAt(i);
