@@ -518,6 +518,30 @@ TEST_F(SAX2XMLReaderImplTest, LoadGrammarThroughTheReader) {
               (std::vector<std::string>{"locator", "startDocument", "start:{}a(a)", "end:{}a(a)", "endDocument"}));
 }
 
+// A grammar load reads a DTD outside any document: the lexical handler
+// sees no DOCTYPE or "[dtd]" entity bracket for it (the scanner reports the
+// subset's start but, with no document around it, not always its end), while
+// the declarations and comments still come. A parse afterwards has its own
+// balanced brackets.
+TEST_F(SAX2XMLReaderImplTest, LoadGrammarSendsNoDTDBrackets) {
+    for (const XMLCh* const scanner : {XMLUni::fgIGXMLScanner, XMLUni::fgDGXMLScanner}) {
+        SCOPED_TRACE(narrow(scanner));
+        reader->setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(scanner));
+        reader->setDeclarationHandler(&rec);
+        rec.events.clear();
+        DocSource dtd("<!ELEMENT a EMPTY><!--c--><!ENTITY e 'x'>", "loaded.dtd");
+        ASSERT_NE(reader->loadGrammar(dtd, Grammar::DTDGrammarType, false), nullptr);
+        EXPECT_EQ(rec.events, (std::vector<std::string>{"elementDecl:a|EMPTY", "comment:c", "internalEntity:e|x"}));
+        EXPECT_TRUE(rec.errors.empty());
+
+        rec.events.clear();
+        EXPECT_EQ(parse("<!DOCTYPE a [<!ELEMENT a EMPTY>]><a/>"),
+                  (std::vector<std::string>{"locator", "startDocument", "startDTD:a|(null)|(null)",
+                                            "elementDecl:a|EMPTY", "endDTD", "start:{}a(a)", "end:{}a(a)",
+                                            "endDocument"}));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Handler installation
 // ---------------------------------------------------------------------------
@@ -700,6 +724,79 @@ TEST_F(SAX2XMLReaderImplTest, AdvancedHandlerListGrows) {
     // The content handler keeps the scanner connected after the last removal.
     for (auto& h : handlers) EXPECT_TRUE(reader->removeAdvDocHandler(h.get()));
     EXPECT_NE(reader->getScanner()->getDocHandler(), nullptr);
+}
+
+// A content handler alone gets most events on short paths; with an
+// advanced handler installed every event takes the full path. Both must
+// give the same events, for documents with many namespaces (more URI ids
+// than the reader keeps texts for), prefixed and unprefixed names, empty
+// tags, declarations at several depths, undeclared defaults, attributes
+// and text of every kind, through both scanners and with and without
+// namespace-prefixes.
+TEST_F(SAX2XMLReaderImplTest, ShortAndFullPathsGiveTheSameEvents) {
+    std::string doc = "<?xml version='1.0'?><r xmlns='urn:d' xmlns:p='urn:p' a='1' p:b='2'>";
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        doc += "<q" + n + ":e xmlns:q" + n + "='urn:q" + n + "' k='" + n + "'><p:x/><y p:z='" + n + "'>t" + n +
+               "<![CDATA[c]]></y><q" + n + ":f/></q" + n + ":e>";
+        if (i % 7 == 0) doc += "<u xmlns=''><v/><w xmlns='urn:w'><v a='b'/></w></u>";
+        if (i % 5 == 0) doc += "<p:g xmlns:p='urn:p2' xmlns='urn:d2'><h>&amp;</h><p:h xml:lang='en'/></p:g>";
+    }
+    doc += "<empty/><p:empty xmlns:s='urn:s' s:a='1'/></r>";
+
+    DocSource src(doc);
+    for (const XMLCh* const scanner : {XMLUni::fgWFXMLScanner, XMLUni::fgIGXMLScanner}) {
+        for (const bool prefixes : {false, true}) {
+            SCOPED_TRACE(narrow(scanner) + (prefixes ? " with prefixes" : ""));
+            SAX2XMLReaderImpl shortReader;
+            SAX2XMLReaderImpl fullReader;
+            SAX2Recorder shortRec;
+            SAX2Recorder fullRec;
+            std::vector<std::string> advLog;
+            AdvRecorder adv(advLog, "a");
+            for (SAX2XMLReaderImpl* const r : {&shortReader, &fullReader}) {
+                r->setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(scanner));
+                r->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, prefixes);
+            }
+            shortReader.setContentHandler(&shortRec);
+            shortReader.setErrorHandler(&shortRec);
+            fullReader.setContentHandler(&fullRec);
+            fullReader.setErrorHandler(&fullRec);
+            fullReader.installAdvDocHandler(&adv);
+            // Twice, so that kept texts from the first parse do not leak
+            // into the second.
+            for (int pass = 0; pass < 2; ++pass) {
+                shortRec.events.clear();
+                fullRec.events.clear();
+                shortReader.parse(src.get());
+                fullReader.parse(src.get());
+                EXPECT_TRUE(shortRec.errors.empty());
+                EXPECT_GT(shortRec.events.size(), 600u);
+                EXPECT_EQ(shortRec.events, fullRec.events);
+            }
+        }
+    }
+}
+
+// Installing and removing an advanced handler, or the content handler,
+// during a parse moves the events between the short and the full paths
+// without losing the element depth or the prefix mappings.
+TEST_F(SAX2XMLReaderImplTest, HandlersChangedDuringParseKeepTheEvents) {
+    std::vector<std::string> advLog;
+    AdvRecorder adv(advLog, "a");
+    int starts = 0;
+    rec.onStartElement = [&] {
+        ++starts;
+        if (starts == 2) reader->installAdvDocHandler(&adv);
+        if (starts == 4) reader->removeAdvDocHandler(&adv);
+    };
+    const auto events = parse("<a xmlns:p='urn:p'><p:b><c/><p:d xmlns:p='urn:q'>x</p:d></p:b><e/></a>");
+    EXPECT_EQ(events, (std::vector<std::string>{"locator", "startDocument", "startPrefix:p=urn:p", "start:{}a(a)",
+                                                "start:{urn:p}b(p:b)", "start:{}c(c)", "end:{}c(c)",
+                                                "startPrefix:p=urn:q", "start:{urn:q}d(p:d)", "chars:x",
+                                                "end:{urn:q}d(p:d)", "endPrefix:p", "end:{urn:p}b(p:b)",
+                                                "start:{}e(e)", "end:{}e(e)", "end:{}a(a)", "endPrefix:p",
+                                                "endDocument"}));
 }
 
 // ---------------------------------------------------------------------------

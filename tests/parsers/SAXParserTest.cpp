@@ -409,4 +409,36 @@ TEST_F(SAXParserTest, AdvancedHandlersAndProgressiveParse) {
     EXPECT_EQ(parser->getScanner()->getDocHandler(), nullptr);
 }
 
+// A document handler alone gets most events on short paths; with an
+// advanced handler installed every event takes the full path. Both give the
+// same events, through both scanners, with and without namespaces.
+TEST_F(SAXParserTest, ShortAndFullPathsGiveTheSameEvents) {
+    const std::string doc =
+        " <r xmlns='urn:d' xmlns:p='urn:p' a='1'>t<p:a p:x='2'><b/><p:c/>u<![CDATA[v]]></p:a>"
+        "<q xmlns:p='urn:q'><p:d/></q><e></e> </r> ";
+    for (const XMLCh* const scanner : {XMLUni::fgWFXMLScanner, XMLUni::fgIGXMLScanner}) {
+        for (const bool namespaces : {false, true}) {
+            SCOPED_TRACE(narrow(scanner) + (namespaces ? " with namespaces" : ""));
+            SAXParser shortParser;
+            SAXParser fullParser;
+            SAX1Recorder shortRec;
+            SAX1Recorder fullRec;
+            AdvCounter adv;
+            for (SAXParser* const p : {&shortParser, &fullParser}) {
+                p->useScanner(scanner);
+                p->setDoNamespaces(namespaces);
+            }
+            shortParser.setDocumentHandler(&shortRec);
+            fullParser.setDocumentHandler(&fullRec);
+            fullParser.installAdvDocHandler(&adv);
+            DocSource src(doc);
+            shortParser.parse(src.get());
+            fullParser.parse(src.get());
+            EXPECT_EQ(shortRec.events.size(), 22u);
+            EXPECT_EQ(shortRec.events, fullRec.events);
+            EXPECT_EQ(adv.elements, 7);
+        }
+    }
+}
+
 }  // namespace

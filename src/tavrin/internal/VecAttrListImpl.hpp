@@ -26,6 +26,13 @@ public:
     /// before, and adopts srcVec when adopt is set.
     void setVector(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count, const bool adopt = false);
 
+    /// Views the first count entries of srcVec. Only for a view that never
+    /// adopts a vector.
+    void setView(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count) {
+        fVector = srcVec;
+        fCount = count;
+    }
+
 private:
     VecAttrListImpl(const VecAttrListImpl&) = delete;
     VecAttrListImpl& operator=(const VecAttrListImpl&) = delete;

@@ -44,6 +44,16 @@ public:
         fScanner = scanner;
     }
 
+    /// Views the first count entries of srcVec, with the URIs of the
+    /// scanner set before. Only for a view that never adopts a vector.
+    void setView(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count) {
+        fVector = srcVec;
+        fCount = count;
+    }
+
+    /// The scanner whose URI pool gives the URI texts.
+    void setScanner(const XMLScanner* const scanner) { fScanner = scanner; }
+
 private:
     VecAttributesImpl(const VecAttributesImpl&) = delete;
     VecAttributesImpl& operator=(const VecAttributesImpl&) = delete;

@@ -40,58 +40,34 @@ bool sameName(const XMLCh* const name, const XMLCh* const known) {
     return name && XMLString::compareIStringASCII(name, known) == 0;
 }
 
-/// Carries the settings that setParseSettings leaves behind over to a
-/// replacement scanner, so that switching scanners loses no setting.
-void copyRemainingSettings(XMLScanner* const to, const XMLScanner* const from) {
-    to->setLowWaterMark(from->getLowWaterMark());
-    to->setInputBufferSize(from->getInputBufferSize());
-    to->setGenerateSyntheticAnnotations(from->getGenerateSyntheticAnnotations());
-    to->setValidateAnnotations(from->getValidateAnnotations());
-    to->setIgnoreAnnotations(from->getIgnoreAnnotations());
-    to->setIgnoredCachedDTD(from->getIgnoreCachedDTD());
-    to->setDisableDefaultEntityResolution(from->getDisableDefaultEntityResolution());
-    to->setSkipDTDValidation(from->getSkipDTDValidation());
-    to->setHandleMultipleImports(from->getHandleMultipleImports());
-}
-
 }  // namespace
-
-class SAX2XMLReaderImpl::ParseGuard {
-public:
-    explicit ParseGuard(bool& flag) : fFlag(flag) { fFlag = true; }
-    ~ParseGuard() { fFlag = false; }
-
-private:
-    ParseGuard(const ParseGuard&) = delete;
-    ParseGuard& operator=(const ParseGuard&) = delete;
-    bool& fFlag;
-};
 
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
 SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPool* const gramPool)
-    : fNamespacePrefix(false),
+    : SAXFrontEnd::ScannerCallbacks(manager ? manager : XMLPlatformUtils::fgMemoryManager),
+      fNamespacePrefix(false),
       fAutoValidation(false),
       fValidation(false),
       fParseInProgress(false),
+      fLoadingGrammar(false),
       fHasExternalSubset(false),
       fElemDepth(0),
+      fMappingDepth(kNoDepth),
       fLastURIId(0),
       fLastURIText(nullptr),
       fAdvDHCount(0),
       fAdvDHListSize(32),
       fLowWaterMark(0),
       fDocHandler(nullptr),
+      fSoleDocHandler(nullptr),
       fTempAttrVec(nullptr),
       fPrefixesStorage(nullptr),
       fPrefixes(nullptr),
       fPrefixCounts(nullptr),
       fTempQName(nullptr),
       fDTDHandler(nullptr),
-      fEntityResolver(nullptr),
-      fXMLEntityResolver(nullptr),
-      fErrorHandler(nullptr),
       fPSVIHandler(nullptr),
       fLexicalHandler(nullptr),
       fDeclHandler(nullptr),
@@ -100,8 +76,10 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fGrammarResolver(nullptr),
       fURIStringPool(nullptr),
       fValidator(nullptr),
-      fMemoryManager(manager ? manager : XMLPlatformUtils::fgMemoryManager),
-      fGrammarPool(gramPool) {
+      fGrammarPool(gramPool),
+      fURITextIds(),
+      fURITexts() {
+    clearURITexts();
     try {
         initialize();
     } catch (...) {
@@ -118,6 +96,7 @@ void SAX2XMLReaderImpl::initialize() {
 
     fScanner = XMLScannerResolver::getDefaultScanner(nullptr, fGrammarResolver, fMemoryManager);
     fScanner->setURIStringPool(fURIStringPool);
+    fAttrList.setScanner(fScanner);
 
     fAdvDHList =
         static_cast<XMLDocumentHandler**>(fMemoryManager->allocate(fAdvDHListSize * sizeof(XMLDocumentHandler*)));
@@ -153,25 +132,22 @@ void SAX2XMLReaderImpl::cleanUp() {
     fTempQName = nullptr;
 }
 
-void SAX2XMLReaderImpl::throwIfParsing() const {
-    if (fParseInProgress) ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, fMemoryManager);
-}
-
 // ---------------------------------------------------------------------------
 // Handlers
 // ---------------------------------------------------------------------------
-void SAX2XMLReaderImpl::refreshDocHandler() { fScanner->setDocHandler((fDocHandler || fAdvDHCount) ? this : nullptr); }
+void SAX2XMLReaderImpl::refreshDocHandler() {
+    // The scanner's namespace setting is read again as each document starts.
+    fSoleDocHandler = (fAdvDHCount || !fScanner->getDoNamespaces()) ? nullptr : fDocHandler;
+    // URI texts are kept only while there is such a handler, so that a
+    // kept text stands for one in the short paths.
+    if (!fSoleDocHandler) clearURITexts();
+    fScanner->setDocHandler((fDocHandler || fAdvDHCount) ? this : nullptr);
+}
 
 void SAX2XMLReaderImpl::refreshDocTypeHandler() {
     // The DOCTYPE events feed three handlers; the reader stays connected
     // while any of them is installed.
     fScanner->setDocTypeHandler((fDTDHandler || fLexicalHandler || fDeclHandler) ? this : nullptr);
-}
-
-void SAX2XMLReaderImpl::refreshEntityHandler() {
-    // Disconnect only when neither resolver remains, or an installed one
-    // would be bypassed in favour of the default resolution.
-    fScanner->setEntityHandler((fEntityResolver || fXMLEntityResolver) ? this : nullptr);
 }
 
 void SAX2XMLReaderImpl::setContentHandler(ContentHandler* const handler) {
@@ -195,26 +171,18 @@ void SAX2XMLReaderImpl::setDeclarationHandler(DeclHandler* const handler) {
 }
 
 void SAX2XMLReaderImpl::setEntityResolver(EntityResolver* const resolver) {
-    fEntityResolver = resolver;
-    if (resolver) fXMLEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAX2XMLReaderImpl::setXMLEntityResolver(XMLEntityResolver* const resolver) {
-    fXMLEntityResolver = resolver;
-    if (resolver) fEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setXMLEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAX2XMLReaderImpl::setErrorHandler(ErrorHandler* const handler) {
     fErrorHandler = handler;
-    if (handler) {
-        fScanner->setErrorReporter(this);
-        fScanner->setErrorHandler(handler);
-    } else {
-        fScanner->setErrorReporter(nullptr);
-        fScanner->setErrorHandler(nullptr);
-    }
+    SAXFrontEnd::connectErrorHandler(fScanner, this, handler);
 }
 
 void SAX2XMLReaderImpl::setPSVIHandler(PSVIHandler* const handler) {
@@ -224,12 +192,12 @@ void SAX2XMLReaderImpl::setPSVIHandler(PSVIHandler* const handler) {
 
 void SAX2XMLReaderImpl::installAdvDocHandler(XMLDocumentHandler* const toInstall) {
     AdvDocHandlerList::append(fAdvDHList, fAdvDHCount, fAdvDHListSize, toInstall, fMemoryManager);
-    fScanner->setDocHandler(this);
+    refreshDocHandler();
 }
 
 bool SAX2XMLReaderImpl::removeAdvDocHandler(XMLDocumentHandler* const toRemove) {
     if (!AdvDocHandlerList::remove(fAdvDHList, fAdvDHCount, toRemove)) return false;
-    if (!fAdvDHCount && !fDocHandler) fScanner->setDocHandler(nullptr);
+    refreshDocHandler();
     return true;
 }
 
@@ -237,36 +205,27 @@ bool SAX2XMLReaderImpl::removeAdvDocHandler(XMLDocumentHandler* const toRemove) 
 // Parsing
 // ---------------------------------------------------------------------------
 void SAX2XMLReaderImpl::parse(const InputSource& source) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(source);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, source, fMemoryManager);
 }
 
 void SAX2XMLReaderImpl::parse(const XMLCh* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 void SAX2XMLReaderImpl::parse(const char* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const char* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const InputSource& source, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(source, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, source, toFill, fMemoryManager);
 }
 
 bool SAX2XMLReaderImpl::parseNext(XMLPScanToken& token) { return fScanner->scanNext(token); }
@@ -275,30 +234,27 @@ void SAX2XMLReaderImpl::parseReset(XMLPScanToken& token) { fScanner->scanReset(t
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId, const Grammar::GrammarType grammarType,
                                         const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    SAXFrontEnd::FlagGuard loading(fLoadingGrammar);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const XMLCh* const systemId, const Grammar::GrammarType grammarType,
                                         const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    SAXFrontEnd::FlagGuard loading(fLoadingGrammar);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const InputSource& source, const Grammar::GrammarType grammarType,
                                         const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(source, grammarType, toCache);
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    SAXFrontEnd::FlagGuard loading(fLoadingGrammar);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, source, grammarType, toCache, fMemoryManager);
 }
 
 void SAX2XMLReaderImpl::resetCachedGrammarPool() {
-    // The grammars of a running parse must stay alive until it ends.
-    throwIfParsing();
-    fGrammarResolver->resetCachedGrammar();
-    fScanner->resetCachedGrammar();
+    SAXFrontEnd::resetCachedGrammarPool(fScanner, fGrammarResolver, fParseInProgress, fMemoryManager);
 }
 
 // ---------------------------------------------------------------------------
@@ -324,7 +280,7 @@ XMLFilePos SAX2XMLReaderImpl::getSrcOffset() const { return fScanner->getSrcOffs
 
 void SAX2XMLReaderImpl::setValidator(XMLValidator* valueToAdopt) {
     // The scanner deletes the validator it replaces; not while it is in use.
-    throwIfParsing();
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
     fValidator = valueToAdopt;
     fScanner->setValidator(valueToAdopt);
 }
@@ -352,6 +308,7 @@ void SAX2XMLReaderImpl::setFeature(const XMLCh* const name, const bool value) {
 
     if (sameName(name, XMLUni::fgSAX2CoreNameSpaces)) {
         fScanner->setDoNamespaces(value);
+        refreshDocHandler();
     } else if (sameName(name, XMLUni::fgSAX2CoreValidation)) {
         fValidation = value;
         setValidationScheme();
@@ -446,17 +403,11 @@ void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value) {
         // The value is read through the pointer; without one nothing changes.
         if (value) fScanner->setLowWaterMark(*static_cast<const XMLSize_t*>(value));
     } else if (name && XMLString::equals(name, XMLUni::fgTavrinScannerName)) {
-        // The scanner in use owns the validator set with setValidator and deletes
-        // it with itself, so the replacement cannot share it: it starts without.
-        XMLScanner* const newScanner = XMLScannerResolver::resolveScanner(static_cast<const XMLCh*>(value), nullptr,
-                                                                          fGrammarResolver, fMemoryManager);
-        if (newScanner) {
-            newScanner->setParseSettings(fScanner);
-            copyRemainingSettings(newScanner, fScanner);
-            newScanner->setURIStringPool(fURIStringPool);
-            delete fScanner;
-            fScanner = newScanner;
-            fLastURIText = nullptr;
+        if (SAXFrontEnd::replaceScanner(fScanner, static_cast<const XMLCh*>(value), fGrammarResolver, fURIStringPool,
+                                        fMemoryManager)) {
+            fAttrList.setScanner(fScanner);
+            clearURITexts();
+            refreshDocHandler();
             fValidator = nullptr;
         }
     } else {
@@ -482,7 +433,7 @@ void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const {
 // Document events
 // ---------------------------------------------------------------------------
 inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
-                                                   const XMLCh* const localName) {
+                                                    const XMLCh* const localName) {
     if (!prefixName || !*prefixName) return localName;
     // The scanners pass the element name's own prefix, so the name the
     // declaration holds is the qualified name; only another prefix needs
@@ -495,34 +446,89 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
     return fTempQName->getRawBuffer();
 }
 
+inline bool SAX2XMLReaderImpl::hasURIText(const unsigned int uriId) const {
+    return fURITextIds[uriId % kURICacheSize] == uriId;
+}
+
+inline const XMLCh* SAX2XMLReaderImpl::keptURIText(const unsigned int uriId) const {
+    return fURITexts[uriId % kURICacheSize];
+}
+
 inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
-    if (uriId != fLastURIId || !fLastURIText) {
-        const XMLCh* const text = fScanner->getURIText(uriId);
-        // An id not in the pool reads as empty, but may be added later.
-        if (text == XMLUni::fgZeroLenString) return text;
-        fLastURIId = uriId;
-        fLastURIText = text;
+    // The full paths run mostly with advanced handlers, when the table is
+    // empty: the last text comes first.
+    if (fLastURIText && uriId == fLastURIId) return fLastURIText;
+    if (hasURIText(uriId)) return keptURIText(uriId);
+    return lookUpURIText(uriId);
+}
+
+TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned int uriId) {
+    // Without a content handler alone only the last text asked for is kept.
+    const XMLCh* const text = fScanner->getURIText(uriId);
+    // An id not in the pool reads as empty, but may be added later.
+    if (text == XMLUni::fgZeroLenString) return text;
+    fLastURIId = uriId;
+    fLastURIText = text;
+    if (fSoleDocHandler) {
+        fURITextIds[uriId % kURICacheSize] = uriId;
+        fURITexts[uriId % kURICacheSize] = text;
     }
-    return fLastURIText;
+    return text;
 }
 
-inline void SAX2XMLReaderImpl::endElementMappings(const XMLSize_t depth) {
-    // Only elements that declared prefixes have an entry, marked with
-    // their depth.
-    if (fPrefixCounts->empty() || fPrefixCounts->peek() != depth) return;
-    endPrefixMappings();
+void SAX2XMLReaderImpl::clearURITexts() {
+    fLastURIText = nullptr;
+    // An empty slot holds an id that does not belong in it.
+    for (unsigned int i = 0; i < kURICacheSize; ++i) {
+        fURITextIds[i] = (i + 1) % kURICacheSize;
+        fURITexts[i] = nullptr;
+    }
 }
 
-void SAX2XMLReaderImpl::endPrefixMappings() {
+inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endPrefixMappings() {
     fPrefixCounts->pop();
     const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
+    fMappingDepth = fPrefixCounts->empty() ? kNoDepth : fPrefixCounts->peek();
     for (XMLSize_t i = 0; i < count && !fPrefixes->empty(); ++i) {
         const unsigned int prefixId = fPrefixes->pop();
         fDocHandler->endPrefixMapping(fPrefixesStorage->getValueForId(prefixId));
     }
 }
 
+namespace {
+
+/// True for "xmlns"; other names are mostly told apart by their first
+/// character.
+inline bool isXMLNS(const XMLCh* const name) {
+    return name[0] == u'x' && name[1] == u'm' && name[2] == u'l' && name[3] == u'n' && name[4] == u's' && !name[5];
+}
+
+/// True when a namespace declaration ("xmlns" or "xmlns:...") is among
+/// the attributes.
+inline bool declaresPrefixes(const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount) {
+    for (XMLSize_t i = 0; i < attrCount; ++i) {
+        const XMLAttr* const attr = attrList.elementAt(i);
+        const XMLCh* const attrPrefix = attr->getPrefix();
+        if (isXMLNS(*attrPrefix ? attrPrefix : attr->getName())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    // Plain text to the content handler alone is passed straight on.
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && !cdataSection)) {
+        if (fElemDepth && fDocHandler) fDocHandler->characters(chars, length);
+        return;
+    }
+    docCharactersInFull(chars, length, cdataSection);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                                const bool cdataSection) {
     if (fElemDepth && fDocHandler) {
         if (cdataSection && fLexicalHandler) fLexicalHandler->startCDATA();
         fDocHandler->characters(chars, length);
@@ -552,14 +558,25 @@ void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl) {
 }
 
 void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount)) {
+        if (fElemDepth && fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
+        return;
+    }
+    ignorableWhitespaceInFull(chars, length, cdataSection);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                                      const bool cdataSection) {
     if (!fElemDepth) return;
     if (fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->ignorableWhitespace(chars, length, cdataSection);
 }
 
 void SAX2XMLReaderImpl::resetDocument() {
+    refreshDocHandler();
     fElemDepth = 0;
-    fLastURIText = nullptr;
+    fMappingDepth = kNoDepth;
+    clearURITexts();
     fPrefixes->removeAllElements();
     fPrefixCounts->removeAllElements();
     fPrefixesStorage->flushAll();
@@ -577,9 +594,89 @@ void SAX2XMLReaderImpl::startDocument() {
 void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                      const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
                                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
+    // Most start tags go to a content handler alone, with namespaces on, a
+    // URI whose text is kept and no declarations among their attributes:
+    // the scanner's records are the attributes as they stand. The shortest
+    // path, for an unprefixed name without attributes, calls nothing but
+    // the handler and needs no registers saved. A kept URI text means
+    // there is a content handler alone; without advanced handlers the
+    // root mark goes nowhere.
+    if (TAVRIN_SAX_LIKELY(hasURIText(uriId))) {
+        if (isEmpty) {
+            emptyElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
+            return;
+        }
+        if (prefixName && *prefixName) {
+            startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
+            return;
+        }
+        if (attrCount) {
+            startElementWithAttributes(elemDecl, uriId, prefixName, attrList, attrCount);
+            return;
+        }
+        fAttrList.setView(&attrList, 0);
+        ++fElemDepth;
+        const XMLCh* const localName = elemDecl.getBaseName();
+        fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
+        return;
+    }
+    startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl,
+                                                                       const unsigned int uriId, const XMLCh* const,
+                                                                       const RefVectorOf<XMLAttr>& attrList,
+                                                                       const XMLSize_t attrCount) {
+    // The name has no prefix; the argument keeps the caller's registers.
+    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+        startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, false);
+        return;
+    }
+    const XMLCh* const localName = elemDecl.getBaseName();
+    fAttrList.setView(&attrList, attrCount);
+    ++fElemDepth;
+    fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl,
+                                                                const unsigned int uriId, const XMLCh* const prefixName,
+                                                                const RefVectorOf<XMLAttr>& attrList,
+                                                                const XMLSize_t attrCount) {
+    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
+        return;
+    }
+    const XMLCh* const localName = elemDecl.getBaseName();
+    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    fAttrList.setView(&attrList, attrCount);
+    ++fElemDepth;
+    fSoleDocHandler->startElement(keptURIText(uriId), localName, qName, fAttrList);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElementDecl& elemDecl,
+                                                                const unsigned int uriId, const XMLCh* const prefixName,
+                                                                const RefVectorOf<XMLAttr>& attrList,
+                                                                const XMLSize_t attrCount) {
+    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, true, false);
+        return;
+    }
+    const XMLCh* const localName = elemDecl.getBaseName();
+    const XMLCh* const uri = keptURIText(uriId);
+    fAttrList.setView(&attrList, attrCount);
+    fSoleDocHandler->startElement(uri, localName, elementQName(elemDecl, prefixName, localName), fAttrList);
+    // The handler may have used the name buffer; form the name again.
+    fSoleDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                               const XMLCh* const prefixName,
+                                                               const RefVectorOf<XMLAttr>& attrList,
+                                                               const XMLSize_t attrCount, const bool isEmpty,
+                                                               const bool isRoot) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
-            fAttrList.setVector(&attrList, attrCount, fScanner);
+            fAttrList.setView(&attrList, attrCount);
             fDocHandler->startElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName(),
                                       fAttrList);
             if (isEmpty)
@@ -595,15 +692,11 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             XMLSize_t declCount = 0;
             for (XMLSize_t i = 0; i < attrCount; ++i) {
                 XMLAttr* const attr = const_cast<XMLAttr*>(attrList.elementAt(i));
-                // A declaration is named "xmlns" or "xmlns:...": other
-                // names are mostly told apart by their first character.
                 const XMLCh* const attrPrefix = attr->getPrefix();
                 const XMLCh* declPrefix = nullptr;
-                if (!attrPrefix || !*attrPrefix) {
-                    const XMLCh* const attrLocal = attr->getName();
-                    if (attrLocal && attrLocal[0] == u'x' && XMLString::equals(attrLocal, XMLUni::fgXMLNSString))
-                        declPrefix = XMLUni::fgZeroLenString;
-                } else if (attrPrefix[0] == u'x' && XMLString::equals(attrPrefix, XMLUni::fgXMLNSString)) {
+                if (!*attrPrefix) {
+                    if (isXMLNS(attr->getName())) declPrefix = XMLUni::fgZeroLenString;
+                } else if (isXMLNS(attrPrefix)) {
                     declPrefix = attr->getName();
                 }
                 if (declPrefix) {
@@ -623,12 +716,13 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             if (declCount) {
                 fPrefixCounts->push(declCount);
                 fPrefixCounts->push(fElemDepth);
+                fMappingDepth = fElemDepth;
             }
 
             if (filtered)
-                fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);
+                fAttrList.setView(fTempAttrVec, fTempAttrVec->size());
             else
-                fAttrList.setVector(&attrList, attrCount, fScanner);
+                fAttrList.setView(&attrList, attrCount);
 
             const XMLCh* const uri = uriText(uriId);
             fDocHandler->startElement(uri, localName, qName, fAttrList);
@@ -636,7 +730,7 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             if (isEmpty) {
                 // The handler may have used the name buffer; form the name again.
                 fDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
-                endElementMappings(fElemDepth);
+                if (mappingsEndAt(fElemDepth)) endPrefixMappings();
             }
         }
     }
@@ -649,13 +743,41 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
 
 void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                                    const XMLCh* const prefixName) {
+    // The same common case as for the start tag, for an element that
+    // declared no prefixes. fMappingDepth is below fElemDepth or kNoDepth,
+    // so that at depth 0 the test of the mappings sends the event on to
+    // the full path.
+    const XMLSize_t depth = fElemDepth - 1;
+    if (TAVRIN_SAX_LIKELY(hasURIText(uriId) && fMappingDepth != depth)) {
+        if (prefixName && *prefixName) {
+            endElementInShort(elemDecl, uriId, prefixName);
+            return;
+        }
+        fElemDepth = depth;
+        const XMLCh* const localName = elemDecl.getBaseName();
+        fSoleDocHandler->endElement(keptURIText(uriId), localName, localName);
+        return;
+    }
+    endElementInFull(elemDecl, uriId, isRoot, prefixName);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                              const XMLCh* const prefixName) {
+    const XMLCh* const localName = elemDecl.getBaseName();
+    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    --fElemDepth;
+    fSoleDocHandler->endElement(keptURIText(uriId), localName, qName);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                             const bool isRoot, const XMLCh* const prefixName) {
     if (fDocHandler) {
         if (!fScanner->getDoNamespaces()) {
             fDocHandler->endElement(XMLUni::fgZeroLenString, XMLUni::fgZeroLenString, elemDecl.getFullName());
         } else {
             const XMLCh* const localName = elemDecl.getBaseName();
             fDocHandler->endElement(uriText(uriId), localName, elementQName(elemDecl, prefixName, localName));
-            endElementMappings(fElemDepth ? fElemDepth - 1 : 0);
+            if (mappingsEndAt(fElemDepth ? fElemDepth - 1 : 0)) endPrefixMappings();
         }
     }
 
@@ -674,31 +796,6 @@ void SAX2XMLReaderImpl::XMLDecl(const XMLCh* const versionStr, const XMLCh* cons
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
         fAdvDHList[i]->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
 }
-
-// ---------------------------------------------------------------------------
-// Errors and entities
-// ---------------------------------------------------------------------------
-void SAX2XMLReaderImpl::error(const unsigned int, const XMLCh* const, const XMLErrorReporter::ErrTypes errType,
-                              const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-                              const XMLFileLoc lineNum, const XMLFileLoc colNum) {
-    SAXFrontEnd::reportError(fErrorHandler, errType, errorText, systemId, publicId, lineNum, colNum, fMemoryManager);
-}
-
-void SAX2XMLReaderImpl::resetErrors() {
-    if (fErrorHandler) fErrorHandler->resetErrors();
-}
-
-void SAX2XMLReaderImpl::endInputSource(const InputSource&) {}
-
-bool SAX2XMLReaderImpl::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
-
-void SAX2XMLReaderImpl::resetEntities() {}
-
-InputSource* SAX2XMLReaderImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-    return SAXFrontEnd::resolveEntity(fEntityResolver, fXMLEntityResolver, resourceIdentifier);
-}
-
-void SAX2XMLReaderImpl::startInputSource(const InputSource&) {}
 
 // ---------------------------------------------------------------------------
 // DTD events
@@ -754,7 +851,9 @@ void SAX2XMLReaderImpl::endIntSubset() {
 }
 
 void SAX2XMLReaderImpl::endExtSubset() {
-    if (fLexicalHandler) {
+    // A grammar load reads an external subset without a document: there is
+    // no DOCTYPE for the lexical handler to see bracketed.
+    if (fLexicalHandler && !fLoadingGrammar) {
         fLexicalHandler->endEntity(kDTDEntityName);
         fLexicalHandler->endDTD();
     }
@@ -794,7 +893,7 @@ void SAX2XMLReaderImpl::startAttList(const DTDElementDecl&) {}
 void SAX2XMLReaderImpl::startIntSubset() {}
 
 void SAX2XMLReaderImpl::startExtSubset() {
-    if (fLexicalHandler) fLexicalHandler->startEntity(kDTDEntityName);
+    if (fLexicalHandler && !fLoadingGrammar) fLexicalHandler->startEntity(kDTDEntityName);
 }
 
 void SAX2XMLReaderImpl::TextDecl(const XMLCh* const, const XMLCh* const) {}

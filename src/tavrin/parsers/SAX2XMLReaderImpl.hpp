@@ -4,8 +4,7 @@
 #include <tavrin/framework/DocTypeHandler.hpp>
 #include <tavrin/framework/XMLBuffer.hpp>
 #include <tavrin/framework/XMLDocumentHandler.hpp>
-#include <tavrin/framework/XMLEntityHandler.hpp>
-#include <tavrin/framework/XMLErrorReporter.hpp>
+#include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/VecAttributesImpl.hpp>
 #include <tavrin/sax/SAX2XMLReader.hpp>
 #include <tavrin/util/RefVectorOf.hpp>
@@ -23,12 +22,12 @@ class XMLScanner;
 /// The SAX 2 reader. It owns a scanner, a grammar resolver and the URI
 /// pool that comes with it, and turns the scanner's events into SAX 2
 /// callbacks. It connects itself to the scanner only for the events some
-/// installed handler wants.
+/// installed handler wants. The scanner's document events come first
+/// among the bases, so that they reach this object without a thunk.
 class SAX2XMLReaderImpl : public XMemory,
-                          public SAX2XMLReader,
                           public XMLDocumentHandler,
-                          public XMLErrorReporter,
-                          public XMLEntityHandler,
+                          public SAX2XMLReader,
+                          public SAXFrontEnd::ScannerCallbacks,
                           public DocTypeHandler {
 public:
     explicit SAX2XMLReaderImpl(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager,
@@ -38,7 +37,7 @@ public:
     // ---- SAX2XMLReader ----
     ContentHandler* getContentHandler() const override { return fDocHandler; }
     DTDHandler* getDTDHandler() const override { return fDTDHandler; }
-    EntityResolver* getEntityResolver() const override { return fEntityResolver; }
+    EntityResolver* getEntityResolver() const override { return fResolvers.getEntityResolver(); }
     ErrorHandler* getErrorHandler() const override { return fErrorHandler; }
     bool getFeature(const XMLCh* const name) const override;
     void* getProperty(const XMLCh* const name) const override;
@@ -82,7 +81,7 @@ public:
     void installAdvDocHandler(XMLDocumentHandler* const toInstall) override;
     bool removeAdvDocHandler(XMLDocumentHandler* const toRemove) override;
 
-    XMLEntityResolver* getXMLEntityResolver() const { return fXMLEntityResolver; }
+    XMLEntityResolver* getXMLEntityResolver() const { return fResolvers.getXMLEntityResolver(); }
     PSVIHandler* getPSVIHandler() const { return fPSVIHandler; }
     void setXMLEntityResolver(XMLEntityResolver* const resolver);
     void setPSVIHandler(PSVIHandler* const handler);
@@ -109,19 +108,6 @@ public:
     void startEntityReference(const XMLEntityDecl& entDecl) override;
     void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr, const XMLCh* const standaloneStr,
                  const XMLCh* const actualEncodingStr) override;
-
-    // ---- XMLErrorReporter ----
-    void error(const unsigned int errCode, const XMLCh* const errDomain, const XMLErrorReporter::ErrTypes errType,
-               const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-               const XMLFileLoc lineNum, const XMLFileLoc colNum) override;
-    void resetErrors() override;
-
-    // ---- XMLEntityHandler ----
-    void endInputSource(const InputSource& inputSource) override;
-    bool expandSystemId(const XMLCh* const systemId, XMLBuffer& toFill) override;
-    void resetEntities() override;
-    InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) override;
-    void startInputSource(const InputSource& inputSource) override;
 
     // ---- DocTypeHandler ----
     void attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool ignoring) override;
@@ -150,31 +136,53 @@ private:
     void cleanUp();
     void setValidationScheme();
     void refreshDocTypeHandler();
-    void refreshEntityHandler();
     void refreshDocHandler();
     /// The qualified name of an element as the scanner reported it.
     /// localName is the element's base name.
     const XMLCh* elementQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
                               const XMLCh* const localName);
-    /// Ends the prefix mappings of the element being closed, which sits
-    /// at the given depth.
-    void endElementMappings(const XMLSize_t depth);
+    /// True when the innermost element that declared prefixes sits at
+    /// the given depth.
+    bool mappingsEndAt(const XMLSize_t depth) const;
     /// Pops the top entry of the mapping counts and ends its prefixes.
     void endPrefixMappings();
-    /// The text of a URI id; the last one asked for is kept, as runs of
-    /// elements mostly share one namespace.
+    /// The text of a URI id. The texts of the ids met are kept for the
+    /// document in a small table by id, as the scanner reports few
+    /// namespaces over and over.
     const XMLCh* uriText(const unsigned int uriId);
-    void throwIfParsing() const;
-
-    /// Clears the parse-in-progress mark when a parse ends in any way.
-    class ParseGuard;
+    bool hasURIText(const unsigned int uriId) const;
+    const XMLCh* keptURIText(const unsigned int uriId) const;
+    const XMLCh* lookUpURIText(const unsigned int uriId);
+    void clearURITexts();
+    /// The common element events with attributes or a prefixed name.
+    void startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                    const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
+                                    const XMLSize_t attrCount);
+    void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                             const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
+    void emptyElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                             const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
+    void endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName);
+    /// The events that the common cases do not cover.
+    void docCharactersInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
+    void ignorableWhitespaceInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
+    void startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                            const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                            const bool isRoot);
+    void endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                          const XMLCh* const prefixName);
 
     bool fNamespacePrefix;
     bool fAutoValidation;
     bool fValidation;
     bool fParseInProgress;
+    /// Set while loadGrammar reads a grammar outside any document.
+    bool fLoadingGrammar;
     bool fHasExternalSubset;
     XMLSize_t fElemDepth;
+    /// The depth of the innermost element that declared prefixes, or
+    /// kNoDepth.
+    XMLSize_t fMappingDepth;
     unsigned int fLastURIId;
     const XMLCh* fLastURIText;
     XMLSize_t fAdvDHCount;
@@ -182,6 +190,10 @@ private:
     mutable XMLSize_t fLowWaterMark;
     VecAttributesImpl fAttrList;
     ContentHandler* fDocHandler;
+    /// The content handler when no advanced handler is installed and the
+    /// scanner does namespaces, else null: the events it gets alone take
+    /// the short paths.
+    ContentHandler* fSoleDocHandler;
     RefVectorOf<XMLAttr>* fTempAttrVec;
     XMLStringPool* fPrefixesStorage;
     ValueStackOf<unsigned int>* fPrefixes;
@@ -190,9 +202,6 @@ private:
     ValueStackOf<XMLSize_t>* fPrefixCounts;
     XMLBuffer* fTempQName;
     DTDHandler* fDTDHandler;
-    EntityResolver* fEntityResolver;
-    XMLEntityResolver* fXMLEntityResolver;
-    ErrorHandler* fErrorHandler;
     PSVIHandler* fPSVIHandler;
     LexicalHandler* fLexicalHandler;
     DeclHandler* fDeclHandler;
@@ -201,8 +210,11 @@ private:
     GrammarResolver* fGrammarResolver;
     XMLStringPool* fURIStringPool;
     XMLValidator* fValidator;
-    MemoryManager* fMemoryManager;
     XMLGrammarPool* fGrammarPool;
+    static constexpr XMLSize_t kNoDepth = ~static_cast<XMLSize_t>(0);
+    static constexpr unsigned int kURICacheSize = 32;
+    unsigned int fURITextIds[kURICacheSize];
+    const XMLCh* fURITexts[kURICacheSize];
 };
 
 }  // namespace tavrinc_3_3

@@ -23,55 +23,23 @@
 
 namespace tavrinc_3_3 {
 
-namespace {
-
-/// Carries the settings that setParseSettings leaves behind over to a
-/// replacement scanner, so that switching scanners loses no setting.
-void copyRemainingSettings(XMLScanner* const to, const XMLScanner* const from) {
-    to->setLowWaterMark(from->getLowWaterMark());
-    to->setInputBufferSize(from->getInputBufferSize());
-    to->setGenerateSyntheticAnnotations(from->getGenerateSyntheticAnnotations());
-    to->setValidateAnnotations(from->getValidateAnnotations());
-    to->setIgnoreAnnotations(from->getIgnoreAnnotations());
-    to->setIgnoredCachedDTD(from->getIgnoreCachedDTD());
-    to->setDisableDefaultEntityResolution(from->getDisableDefaultEntityResolution());
-    to->setSkipDTDValidation(from->getSkipDTDValidation());
-    to->setHandleMultipleImports(from->getHandleMultipleImports());
-}
-
-}  // namespace
-
-class SAXParser::ParseGuard {
-public:
-    explicit ParseGuard(bool& flag) : fFlag(flag) { fFlag = true; }
-    ~ParseGuard() { fFlag = false; }
-
-private:
-    ParseGuard(const ParseGuard&) = delete;
-    ParseGuard& operator=(const ParseGuard&) = delete;
-    bool& fFlag;
-};
-
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
 SAXParser::SAXParser(XMLValidator* const valToAdopt, MemoryManager* const manager, XMLGrammarPool* const gramPool)
-    : fParseInProgress(false),
+    : SAXFrontEnd::ScannerCallbacks(manager ? manager : XMLPlatformUtils::fgMemoryManager),
+      fParseInProgress(false),
       fElemDepth(0),
       fAdvDHCount(0),
       fAdvDHListSize(32),
       fDocHandler(nullptr),
       fDTDHandler(nullptr),
-      fEntityResolver(nullptr),
-      fXMLEntityResolver(nullptr),
-      fErrorHandler(nullptr),
       fPSVIHandler(nullptr),
       fAdvDHList(nullptr),
       fScanner(nullptr),
       fGrammarResolver(nullptr),
       fURIStringPool(nullptr),
       fValidator(valToAdopt),
-      fMemoryManager(manager ? manager : XMLPlatformUtils::fgMemoryManager),
       fGrammarPool(gramPool),
       fElemQNameBuf(1023, fMemoryManager) {
     try {
@@ -105,10 +73,6 @@ void SAXParser::cleanUp() {
     fAdvDHList = nullptr;
 }
 
-void SAXParser::throwIfParsing() const {
-    if (fParseInProgress) ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, fMemoryManager);
-}
-
 // ---------------------------------------------------------------------------
 // Handlers
 // ---------------------------------------------------------------------------
@@ -125,32 +89,19 @@ void SAXParser::setDTDHandler(DTDHandler* const handler) {
     fScanner->setDocTypeHandler(handler ? this : nullptr);
 }
 
-void SAXParser::refreshEntityHandler() {
-    // Disconnect only when neither resolver remains.
-    fScanner->setEntityHandler((fEntityResolver || fXMLEntityResolver) ? this : nullptr);
-}
-
 void SAXParser::setEntityResolver(EntityResolver* const resolver) {
-    fEntityResolver = resolver;
-    if (resolver) fXMLEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAXParser::setXMLEntityResolver(XMLEntityResolver* const resolver) {
-    fXMLEntityResolver = resolver;
-    if (resolver) fEntityResolver = nullptr;
-    refreshEntityHandler();
+    fResolvers.setXMLEntityResolver(resolver);
+    fResolvers.connect(fScanner, this);
 }
 
 void SAXParser::setErrorHandler(ErrorHandler* const handler) {
     fErrorHandler = handler;
-    if (handler) {
-        fScanner->setErrorReporter(this);
-        fScanner->setErrorHandler(handler);
-    } else {
-        fScanner->setErrorReporter(nullptr);
-        fScanner->setErrorHandler(nullptr);
-    }
+    SAXFrontEnd::connectErrorHandler(fScanner, this, handler);
 }
 
 void SAXParser::setPSVIHandler(PSVIHandler* const handler) {
@@ -245,7 +196,7 @@ void SAXParser::setExternalNoNamespaceSchemaLocation(const char* const noNamespa
     fScanner->setExternalNoNamespaceSchemaLocation(noNamespaceSchemaLocation);
 }
 void SAXParser::setSecurityManager(SecurityManager* const securityManager) {
-    throwIfParsing();
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
     fScanner->setSecurityManager(securityManager);
 }
 void SAXParser::setLowWaterMark(XMLSize_t lwm) { fScanner->setLowWaterMark(lwm); }
@@ -277,24 +228,14 @@ void SAXParser::setInputBufferSize(const XMLSize_t bufferSize) { fScanner->setIn
 void SAXParser::useScanner(const XMLCh* const scannerName) {
     // A handler may call this during the parse; the scanner in use must
     // not be deleted under it.
-    throwIfParsing();
-    // The scanner in use owns the validator set with setValidator and deletes
-    // it with itself, so the replacement cannot share it: it starts without.
-    XMLScanner* const newScanner =
-        XMLScannerResolver::resolveScanner(scannerName, nullptr, fGrammarResolver, fMemoryManager);
-    if (newScanner) {
-        newScanner->setParseSettings(fScanner);
-        copyRemainingSettings(newScanner, fScanner);
-        newScanner->setURIStringPool(fURIStringPool);
-        delete fScanner;
-        fScanner = newScanner;
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
+    if (SAXFrontEnd::replaceScanner(fScanner, scannerName, fGrammarResolver, fURIStringPool, fMemoryManager))
         fValidator = nullptr;
-    }
 }
 
 void SAXParser::setValidator(XMLValidator* valueToAdopt) {
     // The scanner deletes the validator it replaces; not while it is in use.
-    throwIfParsing();
+    SAXFrontEnd::throwIfParsing(fParseInProgress, fMemoryManager);
     fValidator = valueToAdopt;
     fScanner->setValidator(valueToAdopt);
 }
@@ -303,36 +244,27 @@ void SAXParser::setValidator(XMLValidator* valueToAdopt) {
 // Parsing
 // ---------------------------------------------------------------------------
 void SAXParser::parse(const InputSource& source) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(source);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, source, fMemoryManager);
 }
 
 void SAXParser::parse(const XMLCh* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 void SAXParser::parse(const char* const systemId) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    fScanner->scanDocument(systemId);
+    SAXFrontEnd::parse(fScanner, fParseInProgress, systemId, fMemoryManager);
 }
 
 bool SAXParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAXParser::parseFirst(const char* const systemId, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(systemId, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, systemId, toFill, fMemoryManager);
 }
 
 bool SAXParser::parseFirst(const InputSource& source, XMLPScanToken& toFill) {
-    throwIfParsing();
-    return fScanner->scanFirst(source, toFill);
+    return SAXFrontEnd::parseFirst(fScanner, fParseInProgress, source, toFill, fMemoryManager);
 }
 
 bool SAXParser::parseNext(XMLPScanToken& token) { return fScanner->scanNext(token); }
@@ -340,38 +272,34 @@ bool SAXParser::parseNext(XMLPScanToken& token) { return fScanner->scanNext(toke
 void SAXParser::parseReset(XMLPScanToken& token) { fScanner->scanReset(token); }
 
 Grammar* SAXParser::loadGrammar(const InputSource& source, const Grammar::GrammarType grammarType, const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(source, grammarType, toCache);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, source, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAXParser::loadGrammar(const XMLCh* const systemId, const Grammar::GrammarType grammarType,
                                 const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 Grammar* SAXParser::loadGrammar(const char* const systemId, const Grammar::GrammarType grammarType,
                                 const bool toCache) {
-    throwIfParsing();
-    ParseGuard guard(fParseInProgress);
-    return fScanner->loadGrammar(systemId, grammarType, toCache);
+    return SAXFrontEnd::loadGrammar(fScanner, fParseInProgress, systemId, grammarType, toCache, fMemoryManager);
 }
 
 void SAXParser::resetCachedGrammarPool() {
-    // The grammars of a running parse must stay alive until it ends.
-    throwIfParsing();
-    fGrammarResolver->resetCachedGrammar();
-    fScanner->resetCachedGrammar();
+    SAXFrontEnd::resetCachedGrammarPool(fScanner, fGrammarResolver, fParseInProgress, fMemoryManager);
 }
 
 // ---------------------------------------------------------------------------
 // Document events
 // ---------------------------------------------------------------------------
-const XMLCh* SAXParser::elementName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
+inline const XMLCh* SAXParser::elementName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
     if (!fScanner->getDoNamespaces()) return elemDecl.getFullName();
     if (!prefixName || !*prefixName) return elemDecl.getBaseName();
+    // The scanners pass the element name's own prefix, so the name the
+    // declaration holds is the qualified name; only another prefix needs
+    // the name built.
+    const XMLCh* const declPrefix = elemDecl.getElementName()->getPrefix();
+    if (prefixName == declPrefix || XMLString::equals(prefixName, declPrefix)) return elemDecl.getFullName();
     fElemQNameBuf.set(prefixName);
     fElemQNameBuf.append(u':');
     fElemQNameBuf.append(elemDecl.getBaseName());
@@ -379,6 +307,16 @@ const XMLCh* SAXParser::elementName(const XMLElementDecl& elemDecl, const XMLCh*
 }
 
 void SAXParser::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
+    // Without advanced handlers the text goes straight on.
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount)) {
+        if (fDocHandler && fElemDepth) fDocHandler->characters(chars, length);
+        return;
+    }
+    docCharactersInFull(chars, length, cdataSection);
+}
+
+TAVRIN_SAX_NOINLINE void SAXParser::docCharactersInFull(const XMLCh* const chars, const XMLSize_t length,
+                                                        const bool cdataSection) {
     if (fDocHandler && fElemDepth) fDocHandler->characters(chars, length);
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->docCharacters(chars, length, cdataSection);
 }
@@ -399,6 +337,18 @@ void SAXParser::endDocument() {
 
 void SAXParser::endElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                            const XMLCh* const prefixName) {
+    // The element depth only gates text, which needs no guard here: an
+    // end tag always follows its start tag.
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && fDocHandler && fElemDepth)) {
+        --fElemDepth;
+        fDocHandler->endElement(elementName(elemDecl, prefixName));
+        return;
+    }
+    endElementInFull(elemDecl, uriId, isRoot, prefixName);
+}
+
+TAVRIN_SAX_NOINLINE void SAXParser::endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                     const bool isRoot, const XMLCh* const prefixName) {
     if (fDocHandler) fDocHandler->endElement(elementName(elemDecl, prefixName));
     if (fElemDepth) --fElemDepth;
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endElement(elemDecl, uriId, isRoot, prefixName);
@@ -431,8 +381,22 @@ void SAXParser::startDocument() {
 void SAXParser::startElement(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
                              const bool isRoot) {
+    // A document handler alone views the scanner's attribute records.
+    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && fDocHandler && !isEmpty)) {
+        fAttrList.setView(&attrList, attrCount);
+        ++fElemDepth;
+        fDocHandler->startElement(elementName(elemDecl, prefixName), fAttrList);
+        return;
+    }
+    startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+}
+
+TAVRIN_SAX_NOINLINE void SAXParser::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                       const XMLCh* const prefixName,
+                                                       const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
+                                                       const bool isEmpty, const bool isRoot) {
     if (fDocHandler) {
-        fAttrList.setVector(&attrList, attrCount);
+        fAttrList.setView(&attrList, attrCount);
         fDocHandler->startElement(elementName(elemDecl, prefixName), fAttrList);
         // The handler may have used the name buffer; form the name again.
         if (isEmpty) fDocHandler->endElement(elementName(elemDecl, prefixName));
@@ -451,31 +415,6 @@ void SAXParser::XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodi
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
         fAdvDHList[i]->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
 }
-
-// ---------------------------------------------------------------------------
-// Errors and entities
-// ---------------------------------------------------------------------------
-void SAXParser::error(const unsigned int, const XMLCh* const, const XMLErrorReporter::ErrTypes errType,
-                      const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-                      const XMLFileLoc lineNum, const XMLFileLoc colNum) {
-    SAXFrontEnd::reportError(fErrorHandler, errType, errorText, systemId, publicId, lineNum, colNum, fMemoryManager);
-}
-
-void SAXParser::resetErrors() {
-    if (fErrorHandler) fErrorHandler->resetErrors();
-}
-
-void SAXParser::endInputSource(const InputSource&) {}
-
-bool SAXParser::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
-
-void SAXParser::resetEntities() {}
-
-InputSource* SAXParser::resolveEntity(XMLResourceIdentifier* resourceIdentifier) {
-    return SAXFrontEnd::resolveEntity(fEntityResolver, fXMLEntityResolver, resourceIdentifier);
-}
-
-void SAXParser::startInputSource(const InputSource&) {}
 
 // ---------------------------------------------------------------------------
 // DTD events

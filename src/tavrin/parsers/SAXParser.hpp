@@ -4,9 +4,8 @@
 #include <tavrin/framework/DocTypeHandler.hpp>
 #include <tavrin/framework/XMLBuffer.hpp>
 #include <tavrin/framework/XMLDocumentHandler.hpp>
-#include <tavrin/framework/XMLEntityHandler.hpp>
-#include <tavrin/framework/XMLErrorReporter.hpp>
 #include <tavrin/framework/XMLPScanToken.hpp>
+#include <tavrin/internal/SAXFrontEnd.hpp>
 #include <tavrin/internal/VecAttrListImpl.hpp>
 #include <tavrin/sax/Parser.hpp>
 #include <tavrin/validators/common/Grammar.hpp>
@@ -28,12 +27,13 @@ class XMLValidator;
 
 /// The SAX 1 parser. It owns a scanner, a grammar resolver and the URI
 /// pool that comes with it, and turns the scanner's events into SAX 1
-/// callbacks; every scanner setting has a getter and a setter here.
+/// callbacks; every scanner setting has a getter and a setter here. The
+/// scanner's document events come first among the bases, so that they
+/// reach this object without a thunk.
 class SAXParser : public XMemory,
-                  public Parser,
                   public XMLDocumentHandler,
-                  public XMLErrorReporter,
-                  public XMLEntityHandler,
+                  public Parser,
+                  public SAXFrontEnd::ScannerCallbacks,
                   public DocTypeHandler {
 public:
     enum ValSchemes { Val_Never = 0, Val_Always = 1, Val_Auto = 2 };
@@ -57,8 +57,8 @@ public:
 
     // ---- Handlers ----
     DocumentHandler* getDocumentHandler() const { return fDocHandler; }
-    EntityResolver* getEntityResolver() const { return fEntityResolver; }
-    XMLEntityResolver* getXMLEntityResolver() const { return fXMLEntityResolver; }
+    EntityResolver* getEntityResolver() const { return fResolvers.getEntityResolver(); }
+    XMLEntityResolver* getXMLEntityResolver() const { return fResolvers.getXMLEntityResolver(); }
     ErrorHandler* getErrorHandler() const { return fErrorHandler; }
     PSVIHandler* getPSVIHandler() const { return fPSVIHandler; }
     DTDHandler* getDTDHandler() const { return fDTDHandler; }
@@ -173,19 +173,6 @@ public:
     void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr, const XMLCh* const standaloneStr,
                  const XMLCh* const actualEncodingStr) override;
 
-    // ---- XMLErrorReporter ----
-    void error(const unsigned int errCode, const XMLCh* const errDomain, const XMLErrorReporter::ErrTypes errType,
-               const XMLCh* const errorText, const XMLCh* const systemId, const XMLCh* const publicId,
-               const XMLFileLoc lineNum, const XMLFileLoc colNum) override;
-    void resetErrors() override;
-
-    // ---- XMLEntityHandler ----
-    void endInputSource(const InputSource& inputSource) override;
-    bool expandSystemId(const XMLCh* const systemId, XMLBuffer& toFill) override;
-    void resetEntities() override;
-    InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) override;
-    void startInputSource(const InputSource& inputSource) override;
-
     // ---- DocTypeHandler ----
     void attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool ignoring) override;
     void doctypeComment(const XMLCh* const comment) override;
@@ -211,12 +198,15 @@ private:
 
     void initialize();
     void cleanUp();
-    void refreshEntityHandler();
-    void throwIfParsing() const;
     /// The element name as reported to the document handler.
     const XMLCh* elementName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName);
-
-    class ParseGuard;
+    /// The events with advanced handlers installed.
+    void docCharactersInFull(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection);
+    void startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                            const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                            const bool isRoot);
+    void endElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                          const XMLCh* const prefixName);
 
     bool fParseInProgress;
     XMLSize_t fElemDepth;
@@ -225,16 +215,12 @@ private:
     VecAttrListImpl fAttrList;
     DocumentHandler* fDocHandler;
     DTDHandler* fDTDHandler;
-    EntityResolver* fEntityResolver;
-    XMLEntityResolver* fXMLEntityResolver;
-    ErrorHandler* fErrorHandler;
     PSVIHandler* fPSVIHandler;
     XMLDocumentHandler** fAdvDHList;
     XMLScanner* fScanner;
     GrammarResolver* fGrammarResolver;
     XMLStringPool* fURIStringPool;
     XMLValidator* fValidator;
-    MemoryManager* fMemoryManager;
     XMLGrammarPool* fGrammarPool;
     XMLBuffer fElemQNameBuf;
 };
