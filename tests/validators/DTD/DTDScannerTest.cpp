@@ -905,6 +905,17 @@ TEST_F(DTDScannerTest, DeeplyNestedGroupsAtTheStart) {
     EXPECT_EQ(std::count(formatted.begin(), formatted.end(), 'b'), static_cast<long>(n));
 }
 
+TEST_F(DTDScannerTest, SubsetReadByItselfEndsForTheHandler) {
+    // No document below the subset, as when a grammar is loaded: the end of
+    // the input ends the subset.
+    mgr().reset();
+    makeDTDScanner();
+    pushBytes("<!ELEMENT a EMPTY>", u"ext.dtd", &subsetEntity, true);
+    dtd->scanExtSubsetDecl(false, true);
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"startExtSubset", "elementDecl:a", "endExtSubset"}));
+}
+
 TEST_F(DTDScannerTest, EntityThatEndsRightAfterAReferenceToAnInternalOne) {
     // The internal entity ends, and with it the entity that referred to it
     // last: the end of the outer one is still signalled.

@@ -343,8 +343,11 @@ void DTDScanner::scanExtSubsetDecl(const bool inIncludeSect, const bool isDTD) {
                 }
 
                 if (!nextCh) {
+                    // The end of all input (a subset read by itself, as for a
+                    // grammar load): the subset still ends for the handler.
                     if (inIncludeSect || openIncludes.size())
                         fScanner->emitError(XMLErrs::ExpectedSequenceEndConditionalSection);
+                    if (fDocTypeHandler && isDTD && !inIncludeSect) fDocTypeHandler->endExtSubset();
                     return;
                 }
 
