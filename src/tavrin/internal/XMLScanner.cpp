@@ -133,6 +133,7 @@ XMLScanner::XMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* con
       fXMLVersion(XMLReader::Version1_0), fMemoryManager(manager), fBufMgr(manager), fAttNameBuf(1023, manager),
       fAttValueBuf(1023, manager), fCDataBuf(1023, manager), fQNameBuf(1023, manager), fPrefixBuf(1023, manager),
       fURIBuf(1023, manager), fWSNormalizeBuf(1023, manager), fElemStack(manager), fRawAttrHashes(nullptr),
+      fTagDeclaresPrefixes(false),
       fUndeclaredAttrs(nullptr), fOwnURIStringPool(nullptr) {
     try {
         commonInit();
@@ -1586,6 +1587,7 @@ bool XMLScanner::takePlainAttribute(const bool namespaces, const XMLReader::Plai
 }
 
 void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName) {
+    fTagDeclaresPrefixes = false;
     if (!attCount) return;
     fUndeclaredAttrs->removeAllElements();
     bool allUnprefixed = true;
@@ -1615,6 +1617,7 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
                 if (!*value && fXMLVersion == XMLReader::Version1_0)
                     emitError(XMLErrs::InvalidNamespaceValuePrefixNamespaceMapping, curAtt->getQName());
                 fElemStack.addPrefix(local, fURIStringPool->addOrFind(value));
+                fTagDeclaresPrefixes = true;
                 curAtt->setURIId(fXMLNSNamespaceId);
             } else {
                 fUndeclaredAttrs->addElement(curAtt);
@@ -1626,6 +1629,7 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
             else if (XMLString::equals(value, XMLUni::fgXMLURIName))
                 emitError(XMLErrs::XmlNamespaceBoundToOtherPrefix);
             fElemStack.addPrefix(XMLUni::fgZeroLenString, fURIStringPool->addOrFind(value));
+            fTagDeclaresPrefixes = true;
         }
     }
 

@@ -154,6 +154,9 @@ public:
     const XMLCh* getExternalSchemaLocation() const { return fExternalSchemaLocation; }
     const XMLCh* getExternalNoNamespaceSchemaLocation() const { return fExternalNoNamespaceSchemaLocation; }
     SecurityManager* getSecurityManager() const { return fSecurityManager; }
+    /// Whether the namespace pass of the current start tag met namespace
+    /// declarations among its attributes.
+    bool tagDeclaresPrefixes() const { return fTagDeclaresPrefixes; }
     /// Counts one entity expansion against the security manager's limit;
     /// passing the limit is error 156 and starts the count again.
     void countEntityExpansion();
@@ -469,8 +472,9 @@ protected:
     XMLBuffer fURIBuf;
     XMLBuffer fWSNormalizeBuf;
     ElemStack fElemStack;
-    /// Hash (modulus 109) of each attribute's raw name in the current tag.
+    /// The rawAttrHash key of each attribute's raw name in the current tag.
     ValueVectorOf<unsigned int>* fRawAttrHashes;
+    bool fTagDeclaresPrefixes;
     /// Attributes of the current tag whose prefix is resolved after all
     /// bindings of the tag are known.
     ValueVectorOf<XMLAttr*>* fUndeclaredAttrs;

@@ -505,17 +505,6 @@ inline bool isXMLNS(const XMLCh* const name) {
     return name[0] == u'x' && name[1] == u'm' && name[2] == u'l' && name[3] == u'n' && name[4] == u's' && !name[5];
 }
 
-/// True when a namespace declaration ("xmlns" or "xmlns:...") is among
-/// the attributes.
-inline bool declaresPrefixes(const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount) {
-    for (XMLSize_t i = 0; i < attrCount; ++i) {
-        const XMLAttr* const attr = attrList.elementAt(i);
-        const XMLCh* const attrPrefix = attr->getPrefix();
-        if (isXMLNS(*attrPrefix ? attrPrefix : attr->getName())) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
@@ -628,7 +617,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XML
                                                                        const RefVectorOf<XMLAttr>& attrList,
                                                                        const XMLSize_t attrCount) {
     // The name has no prefix; the argument keeps the caller's registers.
-    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
         startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, false);
         return;
     }
@@ -642,7 +631,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElement
                                                                 const unsigned int uriId, const XMLCh* const prefixName,
                                                                 const RefVectorOf<XMLAttr>& attrList,
                                                                 const XMLSize_t attrCount) {
-    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
         return;
     }
@@ -657,7 +646,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElement
                                                                 const unsigned int uriId, const XMLCh* const prefixName,
                                                                 const RefVectorOf<XMLAttr>& attrList,
                                                                 const XMLSize_t attrCount) {
-    if (TAVRIN_SAX_UNLIKELY(declaresPrefixes(attrList, attrCount))) {
+    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, true, false);
         return;
     }
