@@ -679,7 +679,8 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementD
             // vector only once a declaration turns up.
             bool filtered = false;
             XMLSize_t declCount = 0;
-            for (XMLSize_t i = 0; i < attrCount; ++i) {
+            const XMLSize_t scanned = fScanner->tagDeclaresPrefixes() ? attrCount : 0;
+            for (XMLSize_t i = 0; i < scanned; ++i) {
                 XMLAttr* const attr = const_cast<XMLAttr*>(attrList.elementAt(i));
                 const XMLCh* const attrPrefix = attr->getPrefix();
                 const XMLCh* declPrefix = nullptr;
