@@ -13,7 +13,6 @@
 #include <tavrin/util/OutOfMemoryException.hpp>
 #include <tavrin/util/QName.hpp>
 #include <tavrin/util/RuntimeException.hpp>
-#include <tavrin/util/SecurityManager.hpp>
 #include <tavrin/util/UnexpectedEOFException.hpp>
 #include <tavrin/util/ValueVectorOf.hpp>
 #include <tavrin/util/XMLString.hpp>
@@ -106,8 +105,7 @@ private:
     ContentSpecNode* fNode;
 };
 
-// The owning scanner keeps one count of entity expansions against the
-// limit of its security manager, for general and parameter entities alike.
+// Expansion costs add up without wrapping around.
 XMLSize_t saturatingAdd(const XMLSize_t a, const XMLSize_t b) {
     const XMLSize_t sum = a + b;
     return sum < a ? ~XMLSize_t(0) : sum;
@@ -217,7 +215,6 @@ bool DTDScanner::scanEq() {
     }
     return false;
 }
-
 
 XMLSize_t DTDScanner::valueCost(const DTDEntityDecl& decl) const {
     const XMLSize_t id = decl.getId();
