@@ -321,6 +321,39 @@ TEST_F(WFXMLScannerTest, NullCharacterIsNotTheEnd) {
     EXPECT_TRUE(f.rec.hasFatal());
 }
 
+TEST_F(WFXMLScannerTest, AttributeRecordsKeptBetweenTagsStayFew) {
+    // Many element names, each with many attributes: the records kept for
+    // the names after their tags are bounded, and a second parse adds none.
+    std::string doc = "<r>";
+    for (int e = 0; e < 300; ++e) {
+        // Names that differ in length and in their first, second and last
+        // letters, so that they spread over the scanner's lists.
+        const std::string name = std::string(1, char('a' + e % 26)) + char('a' + (e / 26) % 26) +
+                                 std::string(e % 5, 'n') + char('a' + (e * 7) % 26);
+        doc += "<" + name;
+        for (int a = 0; a < 100; ++a) doc += " a" + std::to_string(a) + "='v'";
+        doc += "/>";
+    }
+    doc += "</r>";
+    CountingManager manager;
+    {
+        Recorder rec;
+        XMLStringPool pool(109, &manager);
+        WFXMLScanner scanner(&rec, nullptr, nullptr, &rec, nullptr, nullptr, &manager);
+        scanner.setURIStringPool(&pool);
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "mem", false, &manager);
+        scanner.scanDocument(src);
+        EXPECT_TRUE(rec.errors.empty());
+        const long afterFirst = manager.live;
+        // Keeping every record would be 300 names x 100 attributes, some
+        // blocks each; a few dozen per name are kept at the most.
+        EXPECT_LT(afterFirst, 60000);
+        scanner.scanDocument(src);
+        EXPECT_EQ(afterFirst, manager.live);
+    }
+    EXPECT_EQ(0, manager.live);
+}
+
 TEST_F(WFXMLScannerTest, KeptEntitiesAreFreedForTheNextParse) {
     CountingManager manager;
     {

@@ -566,6 +566,8 @@ bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
 XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const bool hasDefs, const XMLSize_t attCount) {
     const XMLCh* const elemName = elemDecl->getFullName();
     ++fElemCount;
+    // Defaults of a tag without attributes of its own land in its records too.
+    if (!attCount && hasDefs) selectAttrList(elemName);
 
     for (XMLSize_t index = 0; index < attCount; ++index) {
         XMLAttr* const curAtt = fAttrList->elementAt(index);

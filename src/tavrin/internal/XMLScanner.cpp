@@ -123,7 +123,8 @@ XMLScanner::XMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* con
       fHandleMultipleImports(false), fDisallowDTD(false), fErrorCount(0), fLowWaterMark(100), fEntityExpansionLimit(0),
       fEntityExpansionCount(0), fEmptyNamespaceId(0), fUnknownNamespaceId(0), fXMLNamespaceId(0),
       fXMLNSNamespaceId(0), fSchemaNamespaceId(0), fUIntPool(nullptr), fUIntPoolRow(0), fUIntPoolCol(0),
-      fUIntPoolRowTotal(2), fScannerId(0), fSequenceId(0), fAttrList(nullptr), fAttrDupChkRegistry(nullptr),
+      fUIntPoolRowTotal(2), fScannerId(0), fSequenceId(0), fAttrList(nullptr), fOwnAttrList(nullptr), fAttrLists(),
+      fAttrDupChkRegistry(nullptr),
       fDocHandler(docHandler), fDocTypeHandler(docTypeHandler), fEntityHandler(entityHandler),
       fErrorReporter(errReporter), fErrorHandler(nullptr), fPSVIHandler(nullptr), fValidationContext(nullptr),
       fEntityDeclPoolRetrieved(false), fReaderMgr(manager), fValidator(valToAdopt), fValScheme(Val_Never),
@@ -158,7 +159,8 @@ void XMLScanner::commonInit() {
         XMLMutexLock lock(gScannerMutex);
         fScannerId = ++gScannerId;
     }
-    fAttrList = new (fMemoryManager) RefVectorOf<XMLAttr>(32, true, fMemoryManager);
+    fOwnAttrList = newAttrList();
+    fAttrList = fOwnAttrList;
     fRawAttrHashes = new (fMemoryManager) ValueVectorOf<unsigned int>(16, fMemoryManager);
     fUndeclaredAttrs = new (fMemoryManager) ValueVectorOf<XMLAttr*>(8, fMemoryManager);
     ValidationContextImpl* const context = new (fMemoryManager) ValidationContextImpl(fMemoryManager);
@@ -179,7 +181,12 @@ void XMLScanner::commonInit() {
 }
 
 void XMLScanner::cleanUp() {
-    delete fAttrList;
+    delete fOwnAttrList;
+    fOwnAttrList = nullptr;
+    for (unsigned int i = 0; i < kAttrLists; ++i) {
+        delete fAttrLists[i];
+        fAttrLists[i] = nullptr;
+    }
     fAttrList = nullptr;
     delete fAttrDupChkRegistry;
     fAttrDupChkRegistry = nullptr;
@@ -1264,6 +1271,14 @@ bool XMLScanner::scanContent() {
     return true;
 }
 
+RefVectorOf<XMLAttr>* XMLScanner::newAttrList() {
+    return new (fMemoryManager) RefVectorOf<XMLAttr>(32, true, fMemoryManager);
+}
+
+void XMLScanner::trimAttrList() {
+    while (fAttrList->size() > kKeptAttrRecords) fAttrList->removeLastElement();
+}
+
 XMLAttr* XMLScanner::newAttrRecord() {
     XMLAttr* const fresh = new (fMemoryManager) XMLAttr(fMemoryManager);
     fAttrList->addElement(fresh);
@@ -1468,6 +1483,8 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
         default:
             break;
         }
+
+        if (!attCount) selectAttrList(elemName);
 
         // The usual attribute goes in one step, straight from the buffer.
         XMLReader* const attReader = fReaderMgr.getCurrentReader();

@@ -364,6 +364,25 @@ protected:
         return index < fAttrList->size() ? fAttrList->elementAt(index) : newAttrRecord();
     }
     XMLAttr* newAttrRecord();
+    /// Makes fAttrList the attribute records kept for elements of this raw
+    /// name, so that the attributes of an element mostly find their names
+    /// in place; names share lists by a direct-mapped table. A list keeps
+    /// at most kKeptAttrRecords records once its tag is over, so that what
+    /// the lists hold together stays small whatever the tags.
+    void selectAttrList(const XMLCh* const elemName) {
+        const XMLSize_t len = XMLString::stringLen(elemName);
+        const unsigned int second = len > 1 ? elemName[1] : 0u;
+        const unsigned int key = static_cast<unsigned int>(len) * 31u + (len ? elemName[0] * 7u : 0u) +
+                                 second * 13u + (len ? elemName[len - 1] * 3u : 0u);
+        RefVectorOf<XMLAttr>*& list = fAttrLists[key & (kAttrLists - 1)];
+        if (!list) list = newAttrList();
+        if (fAttrList->size() > kKeptAttrRecords) trimAttrList();
+        fAttrList = list;
+    }
+    RefVectorOf<XMLAttr>* newAttrList();
+    void trimAttrList();
+    static const unsigned int kAttrLists = 256;
+    static const XMLSize_t kKeptAttrRecords = 32;
     /// Enters a plain attribute found in the buffer as record attCount, or
     /// returns false, entering nothing, when its raw name repeats an earlier
     /// one of the tag (the general path reports that).
@@ -439,7 +458,11 @@ protected:
     unsigned int fUIntPoolRowTotal;
     XMLUInt32 fScannerId;
     XMLUInt32 fSequenceId;
+    /// The records of the current tag: one of fAttrLists, or the scanner's
+    /// own list before the first tag.
     RefVectorOf<XMLAttr>* fAttrList;
+    RefVectorOf<XMLAttr>* fOwnAttrList;
+    RefVectorOf<XMLAttr>* fAttrLists[kAttrLists];
     RefHash2KeysTableOf<XMLAttr>* fAttrDupChkRegistry;
     XMLDocumentHandler* fDocHandler;
     DocTypeHandler* fDocTypeHandler;
