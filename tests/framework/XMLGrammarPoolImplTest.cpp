@@ -38,7 +38,7 @@ DTDGrammar* makeGrammar(XMLGrammarPool& pool, const XMLCh* systemId) {
     return grammar;
 }
 
-// A grammar with elements, attributes, content specs, entities and notations.
+// A grammar with elements, attributes, content models, entities and notations.
 DTDGrammar* makeRichGrammar(XMLGrammarPool& pool, const XMLCh* systemId) {
     DTDGrammar* const grammar = makeGrammar(pool, systemId);
     static_cast<XMLDTDDescription*>(grammar->getGrammarDescription())->setRootName(u"doc");
@@ -106,7 +106,7 @@ std::string describe(DTDGrammar& grammar) {
         out += "element " + str(elem.getFullName()) + " uri=" + std::to_string(elem.getURI()) +
                " id=" + std::to_string(elem.getId()) + " reason=" + std::to_string(elem.getCreateReason()) +
                " ext=" + std::to_string(elem.isExternal()) + " model=" + std::to_string(elem.getModelType()) +
-               " spec=" + str(elem.getFormattedContentModel()) + "\n";
+               " model=" + str(elem.getFormattedContentModel()) + "\n";
         // Attributes by name (the list order may differ after loading).
         std::map<std::string, std::string> atts;
         if (elem.hasAttDefs()) {
@@ -308,7 +308,7 @@ TEST_F(XMLGrammarPoolImplTest, GrammarsRoundTrip) {
         DTDElementDecl* const sourceDoc = static_cast<DTDElementDecl*>(original->getElemDecl(0, nullptr, u"doc", 0));
         EXPECT_EQ(original->getElemDecl(0, nullptr, u"a", 0), sourceDoc->getContentSpec()->getFirst()->getElementDecl());
     }
-    // The content model is built from the loaded spec.
+    // The content model is built from the loaded tree.
     QName a(u"a", 1);
     QName* kids[] = {&a};
     XMLSize_t failing = 0;
@@ -489,7 +489,7 @@ TEST_F(XMLGrammarPoolImplTest, CraftedStreamThatIsValidLoads) {
         elementHead(eng, name);
         eng << 0u;  // no attribute table
         eng << 0u;  // no list
-        eng << 0u;  // no content spec
+        eng << 0u;  // no content-model tree
     });
     XMLGrammarPoolImpl target;
     VectorInStream in(bytes);

@@ -505,11 +505,11 @@ TEST_F(DTDScannerTest, MixedContent) {
                    "<!ELEMENT f ( #PCDATA | b | c )*>]");
     EXPECT_EQ(rec.wfCodes(), Codes{XMLErrs::Expected});
     EXPECT_EQ(elem("a")->getModelType(), DTDElementDecl::Mixed_Simple);
-    const ContentSpecNode* spec = elem("a")->getContentSpec();
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->getType(), ContentSpecNode::ZeroOrMore);
+    const ContentSpecNode* tree = elem("a")->getContentSpec();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->getType(), ContentSpecNode::ZeroOrMore);
     // A right-leaning chain: choice(#PCDATA, choice(b, c)).
-    const ContentSpecNode* top = spec->getFirst();
+    const ContentSpecNode* top = tree->getFirst();
     EXPECT_EQ(top->getType(), ContentSpecNode::Choice);
     EXPECT_EQ(top->getFirst()->getElement()->getURI(), XMLElementDecl::fgPCDataElemId);
     EXPECT_EQ(top->getSecond()->getType(), ContentSpecNode::Choice);

@@ -42,9 +42,9 @@ inline ContentSpecNode* node(ContentSpecNode::NodeTypes type, ContentSpecNode* a
 }
 
 // Reads "(a,(b|c)*,d?)" and the like. Names are [A-Za-z0-9_:.#-]+.
-class SpecReader {
+class ModelTreeReader {
 public:
-    explicit SpecReader(const std::string& text) : fText(text), fPos(0) {}
+    explicit ModelTreeReader(const std::string& text) : fText(text), fPos(0) {}
 
     ContentSpecNode* read() {
         ContentSpecNode* n = particle();
@@ -100,8 +100,8 @@ private:
     size_t fPos;
 };
 
-inline std::unique_ptr<ContentSpecNode> spec(const std::string& text) {
-    return std::unique_ptr<ContentSpecNode>(SpecReader(text).read());
+inline std::unique_ptr<ContentSpecNode> modelTree(const std::string& text) {
+    return std::unique_ptr<ContentSpecNode>(ModelTreeReader(text).read());
 }
 
 // A list of child names: "a b #PCDATA c" (space separated). A name of the

@@ -118,7 +118,7 @@ TEST_F(ContentModelTest, DTDModelsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " with [" + c.children + "]");
-        auto top = spec(c.model);
+        auto top = modelTree(c.model);
         DFAContentModel dfa(true, top.get());
         Children kids(c.children);
         EXPECT_EQ(run(dfa, kids), c.expected);
@@ -139,7 +139,7 @@ TEST_F(ContentModelTest, NullableModelsWithNoChildren) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
-        auto top = spec(c.model);
+        auto top = modelTree(c.model);
         DFAContentModel dfa(true, top.get());
         EXPECT_EQ(dfa.isEmptyOk(), c.nullable);
         Children none;
@@ -148,7 +148,7 @@ TEST_F(ContentModelTest, NullableModelsWithNoChildren) {
 }
 
 TEST_F(ContentModelTest, DFAStructure) {
-    auto top = spec("(a,(b|c)*,a?)");
+    auto top = modelTree("(a,(b|c)*,a?)");
     DFAContentModel dfa(true, top.get());
     // Names a, b, c and the end-of-content leaf; five positions.
     ASSERT_EQ(dfa.getElemMapSize(), 4u);
@@ -171,7 +171,7 @@ TEST_F(ContentModelTest, DFAStructure) {
 }
 
 TEST_F(ContentModelTest, MixedModels) {
-    auto top = spec("(#PCDATA|a|b)*");
+    auto top = modelTree("(#PCDATA|a|b)*");
     MixedContentModel mixed(true, top.get());
     EXPECT_EQ(mixed.getLeafCount(), 3u);
     EXPECT_FALSE(mixed.hasDups());
@@ -188,7 +188,7 @@ TEST_F(ContentModelTest, MixedModels) {
         EXPECT_EQ(run(mixed, none), kValid);
     }
 
-    auto onlyText = spec("(#PCDATA)");
+    auto onlyText = modelTree("(#PCDATA)");
     MixedContentModel textOnly(true, onlyText.get());
     EXPECT_FALSE(textOnly.hasDups());  // a single leaf never has duplicates
     {
@@ -200,7 +200,7 @@ TEST_F(ContentModelTest, MixedModels) {
         EXPECT_EQ(run(textOnly, kids), 1);
     }
 
-    auto dups = spec("(#PCDATA|a|b|a)*");
+    auto dups = modelTree("(#PCDATA|a|b|a)*");
     MixedContentModel withDups(true, dups.get());
     EXPECT_TRUE(withDups.hasDups());
 

@@ -42,7 +42,7 @@ TEST_F(ContentSpecNodeTest, FormatSpec) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
-        EXPECT_EQ(format(*spec(c.model)), c.text);
+        EXPECT_EQ(format(*modelTree(c.model)), c.text);
     }
 
     // An all-group without a second child keeps its trailing comma.
@@ -106,7 +106,7 @@ TEST_F(ContentSpecNodeTest, ConstructorsAndChildren) {
     std::unique_ptr<ContentSpecNode> allTop(node(ContentSpecNode::ZeroOrOne, node(ContentSpecNode::All, leaf("a"))));
     EXPECT_TRUE(allTop->hasAllContent());
     EXPECT_TRUE(allTop->getFirst()->hasAllContent());
-    EXPECT_FALSE(spec("(a,b)")->hasAllContent());
+    EXPECT_FALSE(modelTree("(a,b)")->hasAllContent());
 }
 
 TEST_F(ContentSpecNodeTest, TotalRanges) {

@@ -200,7 +200,7 @@ void crossCheck(const unsigned seed, const bool padded) {
             re = alt(re, mk(Re::Sym, 'z'));
         }
         SCOPED_TRACE(text);
-        std::unique_ptr<ContentSpecNode> top = spec(text);
+        std::unique_ptr<ContentSpecNode> top = modelTree(text);
         DFAContentModel dfa(true, top.get());
         ASSERT_EQ(dfa.hasCompactRows(), padded);
         EXPECT_EQ(dfa.isEmptyOk(), nullable(re));

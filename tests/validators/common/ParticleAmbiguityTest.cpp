@@ -122,7 +122,7 @@ TEST_F(ParticleAmbiguityTest, WildcardAgainstElementNamesTheWildcard) {
 }
 
 TEST_F(ParticleAmbiguityTest, DeterministicModelsReportNothing) {
-    std::unique_ptr<ContentSpecNode> top(spec("(a,(b|c)*,d?)"));
+    std::unique_ptr<ContentSpecNode> top(modelTree("(a,(b|c)*,d?)"));
     DFAContentModel dfa(false, top.get());
     Recorder rec;
     ReportingValidator validator(&rec);

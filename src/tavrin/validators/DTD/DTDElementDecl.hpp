@@ -12,7 +12,7 @@ class DTDAttDefList;
 class XMLContentModel;
 
 /// An element of a DTD: its content model type, its attribute definitions
-/// and its content specification, from which the content model is built
+/// and its content-model tree, from which the compiled content model is built
 /// on first use.
 class DTDElementDecl : public XMLElementDecl {
 public:

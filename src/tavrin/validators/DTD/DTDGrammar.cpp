@@ -18,7 +18,7 @@ NameIdPool<DTDEntityDecl>* DTDGrammar::fDefaultEntities = nullptr;
 namespace {
 const XMLCh kDTDSystemId[] = u"[dtd]";
 
-// Calls visit once for every node of a content spec (shared children
+// Calls visit once for every node of a content-model tree (shared children
 // included once).
 template <class Visit>
 void forEachSpecNode(ContentSpecNode* const root, MemoryManager* const manager, Visit visit) {
@@ -36,7 +36,7 @@ void forEachSpecNode(ContentSpecNode* const root, MemoryManager* const manager, 
     }
 }
 
-// While a grammar is written, the element declarations its content-spec
+// While a grammar is written, the element declarations its content-model
 // leaves point to are taken out (they are the grammar's own declarations,
 // written inline in the element pool, not as objects) and put back after.
 class DetachedLeafDecls {

@@ -86,7 +86,7 @@ private:
     bool fOld;
 };
 
-// Deletes a partly built content specification unless released.
+// Deletes a partly built content-model tree unless released.
 class SpecJanitor {
 public:
     explicit SpecJanitor(ContentSpecNode* node = nullptr) : fNode(node) {}

@@ -10,7 +10,7 @@ namespace tavrinc_3_3 {
 /// elements must all appear. Names compare by URI id and local name.
 class AllContentModel : public XMLContentModel {
 public:
-    /// A null specification throws RuntimeException, as does any node other
+    /// A null tree throws RuntimeException, as does any node other
     /// than all-groups, leaves and zero-or-one of a leaf.
     AllContentModel(ContentSpecNode* const parentContentSpec, const bool isMixed,
                     MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);

@@ -402,12 +402,12 @@ void ContentSpecNode::serialize(XSerializeEngine& serEng) {
     fElementDecl = XMLElementDecl::loadElementDecl(serEng);
     fFirst = static_cast<ContentSpecNode*>(serEng.readShared(&ContentSpecNode::classContentSpecNode));
     // A child that is still being loaded would close a cycle.
-    if (fFirst && serEng.isInProgress(fFirst)) serEng.throwCorrupt("content spec cycle", 0);
+    if (fFirst && serEng.isInProgress(fFirst)) serEng.throwCorrupt("content model cycle", 0);
     fSecond = static_cast<ContentSpecNode*>(serEng.readShared(&ContentSpecNode::classContentSpecNode));
-    if (fSecond && serEng.isInProgress(fSecond)) serEng.throwCorrupt("content spec cycle", 0);
+    if (fSecond && serEng.isInProgress(fSecond)) serEng.throwCorrupt("content model cycle", 0);
     int type = 0;
     serEng >> type;
-    if (!isValidNodeType(type)) serEng.throwCorrupt("content spec node type", static_cast<XMLUInt32>(type));
+    if (!isValidNodeType(type)) serEng.throwCorrupt("content model node type", static_cast<XMLUInt32>(type));
     fType = static_cast<NodeTypes>(type);
     bool adoptFirst = false;
     bool adoptSecond = false;

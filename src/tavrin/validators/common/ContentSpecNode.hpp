@@ -11,7 +11,7 @@ namespace tavrinc_3_3 {
 class XMLBuffer;
 class XMLElementDecl;
 
-/// One node of a content specification tree: a leaf naming an element, a
+/// One node of a content-model tree: a leaf naming an element, a
 /// wildcard, or an operator over one or two children. Content models
 /// (XMLContentModel) are compiled from trees of these. A child whose adopt
 /// flag is false is shared and is not deleted with this node (counted
@@ -108,7 +108,7 @@ public:
     /// is cleared first. Written with an explicit stack.
     void formatSpec(XMLBuffer& bufToFill) const;
     /// The smallest and largest total number of element occurrences the
-    /// specification allows; the maximum is -1 when unbounded. Evaluated
+    /// tree allows; the maximum is -1 when unbounded. Evaluated
     /// with an explicit stack.
     int getMinTotalRange() const;
     int getMaxTotalRange() const;

@@ -71,7 +71,7 @@ void growArray(MemoryManager* const mm, T*& array, const XMLSize_t oldCount, con
     array = grown;
 }
 
-// Number of positions a specification needs, counted with an explicit
+// Number of positions a content-model tree needs, counted with an explicit
 // stack. A left-deep chain of d sequences whose right operand is one shared
 // node S counts count(innermost left) + d * count(S), with S counted once.
 unsigned int countPositions(const ContentSpecNode* const root, MemoryManager* const mm) {

@@ -13,7 +13,7 @@ class ContentLeafNameTypeVector;
 /// wildcard (node type Loop) is handled by counting states.
 ///
 /// The syntax tree is built, counted and discarded with explicit stacks, so
-/// specifications of any depth (long chains of sequences or choices) are
+/// trees of any depth (long chains of sequences or choices) are
 /// compiled without deep recursion. Matching is a walk over the transition
 /// table and allocates nothing.
 class DFAContentModel : public XMLContentModel {

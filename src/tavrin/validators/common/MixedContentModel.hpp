@@ -13,7 +13,7 @@ namespace tavrinc_3_3 {
 class MixedContentModel : public XMLContentModel {
 public:
     /// Collects the leaves of parentContentSpec depth-first, first child
-    /// before second. A null specification throws RuntimeException.
+    /// before second. A null tree throws RuntimeException.
     MixedContentModel(const bool dtd, ContentSpecNode* const parentContentSpec, const bool ordered = false,
                       MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     ~MixedContentModel() override;

@@ -16,7 +16,7 @@ class XMLStringPool;
 class XMLValidator;
 
 /// A compiled content model: checks the children of one element against
-/// the element's content specification. A model keeps no validation state;
+/// the element's content-model tree. A model keeps no validation state;
 /// the caller holds the current state and repetition count.
 ///
 /// Children are given as an array of QName pointers. A child whose URI id
