@@ -947,23 +947,7 @@ void XMLScanner::scanPI() {
                 ThrowXMLwithMemMgr(UnexpectedEOFException, XMLExcepts::UnexpectedEndInput, fMemoryManager);
             }
             if (nextCh == u'?' && fReaderMgr.skippedChar(u'>')) break;
-            if (isLeadingSurrogate(nextCh)) {
-                const XMLCh trailCh = fReaderMgr.peekNextChar();
-                if (!isTrailingSurrogate(trailCh)) {
-                    emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-                } else {
-                    bbData.append(nextCh);
-                    bbData.append(fReaderMgr.getNextChar());
-                    continue;
-                }
-            } else if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
-                // The reader the character came from: one the data ran
-                // out of has been popped (and freed) by now.
-                XMLCh tmpBuf[9];
-                XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
-                emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
-            }
-            bbData.append(nextCh);
+            appendMarkupDataChar(bbData.getBuffer(), nextCh);
         }
     } else if (!fReaderMgr.skippedString(gPIEnd)) {
         emitError(XMLErrs::UnterminatedProcessingInstruction);
@@ -973,6 +957,24 @@ void XMLScanner::scanPI() {
 
     if (fDocHandler) fDocHandler->docPI(target, bbData.getRawBuffer());
     if (!fElemStack.isEmpty()) fElemStack.setCommentOrPISeen();
+}
+
+void XMLScanner::appendMarkupDataChar(XMLBuffer& toFill, const XMLCh nextCh) {
+    if (isLeadingSurrogate(nextCh)) {
+        if (isTrailingSurrogate(fReaderMgr.peekNextChar())) {
+            toFill.append(nextCh);
+            toFill.append(fReaderMgr.getNextChar());
+            return;
+        }
+        emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
+    } else if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
+        // The reader the character came from: one the data ran out of has
+        // been popped (and freed) by now.
+        XMLCh tmpBuf[9];
+        XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
+        emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
+    }
+    toFill.append(nextCh);
 }
 
 void XMLScanner::scanComment() {
@@ -994,22 +996,7 @@ void XMLScanner::scanComment() {
             fReaderMgr.skipPastChar(u'>');
             return;
         }
-        if (isLeadingSurrogate(nextCh)) {
-            const XMLCh trailCh = fReaderMgr.peekNextChar();
-            if (!isTrailingSurrogate(trailCh)) {
-                emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-            } else {
-                bbComment.append(nextCh);
-                bbComment.append(fReaderMgr.getNextChar());
-                continue;
-            }
-        } else if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
-            // The reader the character came from (see scanPI).
-            XMLCh tmpBuf[9];
-            XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
-            emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
-        }
-        bbComment.append(nextCh);
+        appendMarkupDataChar(bbComment.getBuffer(), nextCh);
     }
 
     if (fDocHandler) fDocHandler->docComment(bbComment.getRawBuffer());

@@ -364,6 +364,9 @@ protected:
         return index < fAttrList->size() ? fAttrList->elementAt(index) : newAttrRecord();
     }
     XMLAttr* newAttrRecord();
+    /// Appends a character of a comment or processing instruction after its
+    /// checks; a leading surrogate takes the trailing one that follows it.
+    void appendMarkupDataChar(XMLBuffer& toFill, const XMLCh nextCh);
     /// Makes fAttrList the attribute records kept for elements of this raw
     /// name, so that the attributes of an element mostly find their names
     /// in place; names share lists by a direct-mapped table. A list keeps

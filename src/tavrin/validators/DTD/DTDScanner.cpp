@@ -105,6 +105,34 @@ private:
     ContentSpecNode* fNode;
 };
 
+// Makes the node the operand of a new repetition node of the given type.
+void wrapInRepetition(SpecJanitor& node, const ContentSpecNode::NodeTypes type, MemoryManager* const manager) {
+    ContentSpecNode* const wrapped = new (manager) ContentSpecNode(type, node.get(), nullptr, true, true, manager);
+    node.release();
+    node.reset(wrapped);
+}
+
+// The repetition ('?', '*' or '+') at the current position, consumed;
+// UnknownType, with nothing consumed, when there is none.
+ContentSpecNode::NodeTypes skippedRepetition(ReaderMgr& readerMgr) {
+    ContentSpecNode::NodeTypes repType = ContentSpecNode::UnknownType;
+    switch (readerMgr.peekNextChar()) {
+    case u'?':
+        repType = ContentSpecNode::ZeroOrOne;
+        break;
+    case u'*':
+        repType = ContentSpecNode::ZeroOrMore;
+        break;
+    case u'+':
+        repType = ContentSpecNode::OneOrMore;
+        break;
+    default:
+        return repType;
+    }
+    readerMgr.getNextChar();
+    return repType;
+}
+
 // Expansion costs add up without wrapping around.
 XMLSize_t saturatingAdd(const XMLSize_t a, const XMLSize_t b) {
     const XMLSize_t sum = a + b;
@@ -776,20 +804,9 @@ ContentSpecNode* DTDScanner::scanChildName(XMLBuffer& bufToUse, const bool check
     SpecJanitor node(makeLeaf(decl));
 
     const bool sawSpace = checkForPERef(false, true);
-    const XMLCh nextCh = fReaderMgr->peekNextChar();
-    ContentSpecNode::NodeTypes repType = ContentSpecNode::UnknownType;
-    if (nextCh == u'?')
-        repType = ContentSpecNode::ZeroOrOne;
-    else if (nextCh == u'*')
-        repType = ContentSpecNode::ZeroOrMore;
-    else if (nextCh == u'+')
-        repType = ContentSpecNode::OneOrMore;
+    const ContentSpecNode::NodeTypes repType = skippedRepetition(*fReaderMgr);
     if (repType != ContentSpecNode::UnknownType) {
-        fReaderMgr->getNextChar();
-        ContentSpecNode* const wrapped = new (fGrammarPoolMemoryManager)
-            ContentSpecNode(repType, node.get(), nullptr, true, true, fGrammarPoolMemoryManager);
-        node.release();
-        node.reset(wrapped);
+        wrapInRepetition(node, repType, fGrammarPoolMemoryManager);
         if (checkSpace && sawSpace) fScanner->emitError(XMLErrs::UnexpectedWhitespace);
     }
     return node.release();
@@ -879,21 +896,8 @@ ContentSpecNode* DTDScanner::scanChildren(const DTDElementDecl& elemDecl, XMLBuf
         }
 
         // A repetition applied to the whole group.
-        const XMLCh repCh = fReaderMgr->peekNextChar();
-        ContentSpecNode::NodeTypes repType = ContentSpecNode::UnknownType;
-        if (repCh == u'?')
-            repType = ContentSpecNode::ZeroOrOne;
-        else if (repCh == u'*')
-            repType = ContentSpecNode::ZeroOrMore;
-        else if (repCh == u'+')
-            repType = ContentSpecNode::OneOrMore;
-        if (repType != ContentSpecNode::UnknownType) {
-            fReaderMgr->getNextChar();
-            ContentSpecNode* const wrapped = new (fGrammarPoolMemoryManager)
-                ContentSpecNode(repType, current.get(), nullptr, true, true, fGrammarPoolMemoryManager);
-            current.release();
-            current.reset(wrapped);
-        }
+        const ContentSpecNode::NodeTypes repType = skippedRepetition(*fReaderMgr);
+        if (repType != ContentSpecNode::UnknownType) wrapInRepetition(current, repType, fGrammarPoolMemoryManager);
 
         if (!openParens.size()) return current.release();
 
