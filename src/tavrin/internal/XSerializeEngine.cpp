@@ -362,18 +362,20 @@ void XSerializeEngine::writeString(const XMLByte* const toWrite, const XMLSize_t
 
 // The string's units arrive in pieces, so a corrupt length cannot make the
 // loader allocate much more than the stream actually holds.
-void XSerializeEngine::readUnitsInto(XMLCh*& buf, XMLSize_t& cap, const XMLSize_t dataLen) {
+template <class Unit>
+void XSerializeEngine::readUnitsInto(Unit*& buf, XMLSize_t& cap, const XMLSize_t dataLen) {
     MemoryManager* const manager = getMemoryManager();
-    cap = (dataLen < 4096 ? dataLen : 4096) + 1;
-    buf = static_cast<XMLCh*>(manager->allocate(cap * sizeof(XMLCh)));
+    const XMLSize_t firstPiece = 8192 / sizeof(Unit);
+    cap = (dataLen < firstPiece ? dataLen : firstPiece) + 1;
+    buf = static_cast<Unit*>(manager->allocate(cap * sizeof(Unit)));
     XMLSize_t got = 0;
     while (got < dataLen) {
         if (got == cap - 1) {
             XMLSize_t newCap = (cap - 1) * 2;
             if (newCap > dataLen) newCap = dataLen;
             ++newCap;
-            XMLCh* const bigger = static_cast<XMLCh*>(manager->allocate(newCap * sizeof(XMLCh)));
-            std::memcpy(bigger, buf, got * sizeof(XMLCh));
+            Unit* const bigger = static_cast<Unit*>(manager->allocate(newCap * sizeof(Unit)));
+            std::memcpy(bigger, buf, got * sizeof(Unit));
             manager->deallocate(buf);
             buf = bigger;
             cap = newCap;
@@ -386,31 +388,9 @@ void XSerializeEngine::readUnitsInto(XMLCh*& buf, XMLSize_t& cap, const XMLSize_
     buf[dataLen] = 0;
 }
 
-void XSerializeEngine::readBytesInto(XMLByte*& buf, XMLSize_t& cap, const XMLSize_t dataLen) {
-    MemoryManager* const manager = getMemoryManager();
-    cap = (dataLen < 8192 ? dataLen : 8192) + 1;
-    buf = static_cast<XMLByte*>(manager->allocate(cap));
-    XMLSize_t got = 0;
-    while (got < dataLen) {
-        if (got == cap - 1) {
-            XMLSize_t newCap = (cap - 1) * 2;
-            if (newCap > dataLen) newCap = dataLen;
-            ++newCap;
-            XMLByte* const bigger = static_cast<XMLByte*>(manager->allocate(newCap));
-            std::memcpy(bigger, buf, got);
-            manager->deallocate(buf);
-            buf = bigger;
-            cap = newCap;
-        }
-        XMLSize_t count = cap - 1 - got;
-        if (count > dataLen - got) count = dataLen - got;
-        read(buf + got, count);
-        got += count;
-    }
-    buf[dataLen] = 0;
-}
-
-void XSerializeEngine::readString(XMLCh*& toRead, XMLSize_t& bufferLen, XMLSize_t& dataLen, const bool toReadBufLen) {
+template <class Unit>
+void XSerializeEngine::readStringOf(Unit*& toRead, XMLSize_t& bufferLen, XMLSize_t& dataLen,
+                                    const bool toReadBufLen) {
     ensureLoading();
     toRead = nullptr;
     XMLUInt32 first = getUInt32();
@@ -430,7 +410,7 @@ void XSerializeEngine::readString(XMLCh*& toRead, XMLSize_t& bufferLen, XMLSize_
         storedBufLen = dataLen + 1;
     }
     MemoryManager* const manager = getMemoryManager();
-    XMLCh* buf = nullptr;
+    Unit* buf = nullptr;
     XMLSize_t cap = 0;
     try {
         readUnitsInto(buf, cap, dataLen);
@@ -443,13 +423,17 @@ void XSerializeEngine::readString(XMLCh*& toRead, XMLSize_t& bufferLen, XMLSize_
     // length actually allocated.
     if (storedBufLen > dataLen + 1 + kMaxBufferSlack) storedBufLen = dataLen + 1 + kMaxBufferSlack;
     if (storedBufLen > cap) {
-        XMLCh* const bigger = static_cast<XMLCh*>(manager->allocate(storedBufLen * sizeof(XMLCh)));
-        std::memcpy(bigger, buf, (dataLen + 1) * sizeof(XMLCh));
+        Unit* const bigger = static_cast<Unit*>(manager->allocate(storedBufLen * sizeof(Unit)));
+        std::memcpy(bigger, buf, (dataLen + 1) * sizeof(Unit));
         manager->deallocate(buf);
         buf = bigger;
     }
     bufferLen = storedBufLen;
     toRead = buf;
+}
+
+void XSerializeEngine::readString(XMLCh*& toRead, XMLSize_t& bufferLen, XMLSize_t& dataLen, const bool toReadBufLen) {
+    readStringOf(toRead, bufferLen, dataLen, toReadBufLen);
 }
 
 void XSerializeEngine::readString(XMLCh*& toRead, XMLSize_t& bufferLen) {
@@ -464,41 +448,7 @@ void XSerializeEngine::readString(XMLCh*& toRead) {
 }
 
 void XSerializeEngine::readString(XMLByte*& toRead, XMLSize_t& bufferLen, XMLSize_t& dataLen, const bool toReadBufLen) {
-    ensureLoading();
-    toRead = nullptr;
-    XMLUInt32 first = getUInt32();
-    if (first == fgNewClassTag) {
-        bufferLen = 0;
-        dataLen = 0;
-        return;
-    }
-    XMLSize_t storedBufLen = 0;
-    if (toReadBufLen) {
-        storedBufLen = first;
-        dataLen = getUInt32();
-        if (dataLen >= storedBufLen) throwCorrupt("string length not below its buffer length", dataLen);
-    } else {
-        dataLen = first;
-        storedBufLen = dataLen + 1;
-    }
-    MemoryManager* const manager = getMemoryManager();
-    XMLByte* buf = nullptr;
-    XMLSize_t cap = 0;
-    try {
-        readBytesInto(buf, cap, dataLen);
-    } catch (...) {
-        manager->deallocate(buf);
-        throw;
-    }
-    if (storedBufLen > dataLen + 1 + kMaxBufferSlack) storedBufLen = dataLen + 1 + kMaxBufferSlack;
-    if (storedBufLen > cap) {
-        XMLByte* const bigger = static_cast<XMLByte*>(manager->allocate(storedBufLen));
-        std::memcpy(bigger, buf, dataLen + 1);
-        manager->deallocate(buf);
-        buf = bigger;
-    }
-    bufferLen = storedBufLen;
-    toRead = buf;
+    readStringOf(toRead, bufferLen, dataLen, toReadBufLen);
 }
 
 void XSerializeEngine::readString(XMLByte*& toRead, XMLSize_t& bufferLen) {

@@ -253,8 +253,11 @@ private:
     XSerializable* readObject(XProtoType* const protoType, const bool owning);
     void readClass(XProtoType* const protoType, const XMLUInt32 tag);
     void takeOwnership(LoadEntry& entry);
-    void readUnitsInto(XMLCh*& buf, XMLSize_t& cap, const XMLSize_t dataLen);
-    void readBytesInto(XMLByte*& buf, XMLSize_t& cap, const XMLSize_t dataLen);
+    /// The strings of both unit types, read the same way.
+    template <class Unit>
+    void readUnitsInto(Unit*& buf, XMLSize_t& cap, const XMLSize_t dataLen);
+    template <class Unit>
+    void readStringOf(Unit*& toRead, XMLSize_t& bufferLen, XMLSize_t& dataLen, const bool toReadBufLen);
     void discardUnowned();
     void checkCount() const;
 
