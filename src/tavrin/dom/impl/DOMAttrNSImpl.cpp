@@ -33,17 +33,7 @@ DOMAttrNSImpl::DOMAttrNSImpl(const DOMAttrNSImpl& other, bool deep)
 
 void DOMAttrNSImpl::setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName) {
     DOMDocumentImpl* doc = DOMNodeImpl::docOf(this);
-    fName = doc->getPooledString(qualifiedName);
-    const int index = DOMDocumentImpl::indexofQualifiedName(qualifiedName);
-    if (index < 0) throwDOMException(DOMException::NAMESPACE_ERR);
-    if (index == 0) {
-        fPrefix = nullptr;
-        fLocalName = fName;
-    } else {
-        fPrefix = doc->getPooledNString(qualifiedName, static_cast<XMLSize_t>(index));
-        fLocalName = doc->getPooledString(qualifiedName + index + 1);
-        if (!doc->isXMLName(fPrefix) || !doc->isXMLName(fLocalName)) throwDOMException(DOMException::NAMESPACE_ERR);
-    }
+    doc->poolQualifiedName(qualifiedName, fName, fPrefix, fLocalName);
     if (domstr::equals(fName, DOMNodeImpl::getXmlnsString()) &&
         !domstr::equals(namespaceURI, DOMNodeImpl::getXmlnsURIString()))
         throwDOMException(DOMException::NAMESPACE_ERR);

@@ -471,6 +471,21 @@ bool DOMDocumentImpl::isXMLName(const XMLCh* s) const {
     return isXML11() ? XMLChar1_1::isValidName(s) : XMLChar1_0::isValidName(s);
 }
 
+void DOMDocumentImpl::poolQualifiedName(const XMLCh* qualifiedName, const XMLCh*& name, const XMLCh*& prefix,
+                                        const XMLCh*& localName) {
+    name = getPooledString(qualifiedName);
+    const int index = indexofQualifiedName(qualifiedName);
+    if (index < 0) throwDOMException(DOMException::NAMESPACE_ERR);
+    if (index == 0) {
+        prefix = nullptr;
+        localName = name;
+        return;
+    }
+    prefix = getPooledNString(qualifiedName, static_cast<XMLSize_t>(index));
+    localName = getPooledString(qualifiedName + index + 1);
+    if (!isXMLName(prefix) || !isXMLName(localName)) throwDOMException(DOMException::NAMESPACE_ERR);
+}
+
 int DOMDocumentImpl::indexofQualifiedName(const XMLCh* qName) {
     const XMLSize_t len = domstr::length(qName);
     if (!len) return -1;

@@ -107,6 +107,10 @@ public:
     static bool isKidOK(const DOMNode* parent, const DOMNode* child, DOMNode::NodeType childType);
     bool isXMLName(const XMLCh* s) const;
     static int indexofQualifiedName(const XMLCh* qName);
+    /// Pools a qualified name and its prefix (null without one) and local
+    /// part; NAMESPACE_ERR when it is not a well-formed qualified name.
+    void poolQualifiedName(const XMLCh* qualifiedName, const XMLCh*& name, const XMLCh*& prefix,
+                           const XMLCh*& localName);
     void changed() { ++fChanges; }
     int changes() const { return fChanges; }
     DOMNodeIDMap* getNodeIDMap() const { return fNodeIDMap; }

@@ -31,17 +31,7 @@ DOMElementNSImpl::DOMElementNSImpl(const DOMElementNSImpl& other, bool deep)
 
 void DOMElementNSImpl::setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName) {
     DOMDocumentImpl* doc = DOMNodeImpl::docOf(this);
-    fName = doc->getPooledString(qualifiedName);
-    const int index = DOMDocumentImpl::indexofQualifiedName(qualifiedName);
-    if (index < 0) throwDOMException(DOMException::NAMESPACE_ERR);
-    if (index == 0) {
-        fPrefix = nullptr;
-        fLocalName = fName;
-    } else {
-        fPrefix = doc->getPooledNString(qualifiedName, static_cast<XMLSize_t>(index));
-        fLocalName = doc->getPooledString(qualifiedName + index + 1);
-        if (!doc->isXMLName(fPrefix) || !doc->isXMLName(fLocalName)) throwDOMException(DOMException::NAMESPACE_ERR);
-    }
+    doc->poolQualifiedName(qualifiedName, fName, fPrefix, fLocalName);
     const XMLCh* uri = DOMNodeImpl::mapPrefix(fPrefix, namespaceURI, ELEMENT_NODE);
     fNamespaceURI = domstr::isEmpty(uri) ? nullptr : doc->getPooledString(uri);
 }
