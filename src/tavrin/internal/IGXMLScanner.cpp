@@ -218,25 +218,7 @@ void IGXMLScanner::scanReset(const InputSource& src) {
         fValidator->setErrorReporter(fErrorReporter);
     }
 
-    fReaderMgr.reset();
-    fXMLVersion = XMLReader::Version1_0;
-    fReaderMgr.setXMLVersion(XMLReader::Version1_0);
-
-    XMLReader* const newReader =
-        fReaderMgr.createReader(src, true, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
-                                XMLReader::ExternalSource, fCalculateSrcOfs, fLowWaterMark);
-    if (!newReader) {
-        if (src.getIssueFatalErrorIfNotFound())
-            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity2, src.getSystemId(),
-                                fMemoryManager);
-        else
-            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity, src.getSystemId(),
-                                fMemoryManager);
-    }
-    fReaderMgr.pushReader(newReader, nullptr);
-
-    fEntityExpansionCount = 0;
-    if (fSecurityManager) fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
+    pushDocumentReader(src);
 
     fAttDefRegistry->removeAll();
     fAttDefStamps->removeAllElements();

@@ -87,27 +87,7 @@ void WFXMLScanner::scanReset(const InputSource& src) {
     fElementIndex = 0;
     for (unsigned int i = 0; i < kDeclCacheSize; ++i) fDeclCache[i] = CachedDecl{nullptr, nullptr, 0};
 
-    fReaderMgr.reset();
-    fXMLVersion = XMLReader::Version1_0;
-    fReaderMgr.setXMLVersion(XMLReader::Version1_0);
-
-    XMLReader* const newReader =
-        fReaderMgr.createReader(src, true, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
-                                XMLReader::ExternalSource, fCalculateSrcOfs, fLowWaterMark);
-    if (!newReader) {
-        if (src.getIssueFatalErrorIfNotFound())
-            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity2, src.getSystemId(),
-                                fMemoryManager);
-        else
-            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity, src.getSystemId(),
-                                fMemoryManager);
-    }
-    fReaderMgr.pushReader(newReader, nullptr);
-
-    if (fSecurityManager) {
-        fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
-        fEntityExpansionCount = 0;
-    }
+    pushDocumentReader(src);
 }
 
 // ---------------------------------------------------------------------------

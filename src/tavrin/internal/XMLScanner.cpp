@@ -970,11 +970,36 @@ void XMLScanner::appendMarkupDataChar(XMLBuffer& toFill, const XMLCh nextCh) {
     } else if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
         // The reader the character came from: one the data ran out of has
         // been popped (and freed) by now.
-        XMLCh tmpBuf[9];
-        XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
-        emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
+        emitInvalidCharError(XMLErrs::InvalidCharacter0x, nextCh);
     }
     toFill.append(nextCh);
+}
+
+bool XMLScanner::checkDataUnit(const XMLCh ch, bool& gotLeadingSurrogate) {
+    if (isLeadingSurrogate(ch)) {
+        if (gotLeadingSurrogate) emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
+        gotLeadingSurrogate = true;
+        return true;
+    }
+    if (isTrailingSurrogate(ch)) {
+        if (!gotLeadingSurrogate) emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
+        gotLeadingSurrogate = false;
+        return true;
+    }
+    if (gotLeadingSurrogate) {
+        emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
+        gotLeadingSurrogate = false;
+    }
+    return isDataChar(*fReaderMgr.getCurrentReader(), ch);
+}
+
+void XMLScanner::emitInvalidCharError(const XMLErrs::Codes code, const XMLCh ch, const XMLCh* const attrName) {
+    XMLCh tmpBuf[9];
+    XMLString::binToText(static_cast<unsigned int>(ch), tmpBuf, 8, 16, fMemoryManager);
+    if (attrName)
+        emitError(code, attrName, tmpBuf);
+    else
+        emitError(code, tmpBuf);
 }
 
 void XMLScanner::scanComment() {
@@ -1258,6 +1283,28 @@ bool XMLScanner::scanContent() {
     return true;
 }
 
+void XMLScanner::pushDocumentReader(const InputSource& src) {
+    fReaderMgr.reset();
+    fXMLVersion = XMLReader::Version1_0;
+    fReaderMgr.setXMLVersion(XMLReader::Version1_0);
+
+    XMLReader* const newReader =
+        fReaderMgr.createReader(src, true, XMLReader::OutsideLiteral, XMLReader::GeneralEntity,
+                                XMLReader::ExternalSource, fCalculateSrcOfs, fLowWaterMark);
+    if (!newReader) {
+        if (src.getIssueFatalErrorIfNotFound())
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity2, src.getSystemId(),
+                                fMemoryManager);
+        else
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableOpenPrimaryDocumentEntity, src.getSystemId(),
+                                fMemoryManager);
+    }
+    fReaderMgr.pushReader(newReader, nullptr);
+
+    fEntityExpansionCount = 0;
+    if (fSecurityManager) fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
+}
+
 RefVectorOf<XMLAttr>* XMLScanner::newAttrList() {
     return new (fMemoryManager) RefVectorOf<XMLAttr>(32, true, fMemoryManager);
 }
@@ -1380,32 +1427,16 @@ bool XMLScanner::scanAttValueSlow(const XMLCh* const attrName, XMLBuffer& toFill
             continue;
         }
 
-        if (isLeadingSurrogate(nextCh)) {
-            if (gotLeadingSurrogate) emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-            gotLeadingSurrogate = true;
-        } else if (isTrailingSurrogate(nextCh)) {
-            if (!gotLeadingSurrogate) emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-            gotLeadingSurrogate = false;
-        } else {
-            if (gotLeadingSurrogate) {
-                emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-                gotLeadingSurrogate = false;
-            }
-            const XMLReader* const reader = fReaderMgr.getCurrentReader();
-            if (!isDataChar(*reader, nextCh)) {
-                XMLCh tmpBuf[9];
-                XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
-                emitError(XMLErrs::InvalidCharacter0xAttributeValue, attrName, tmpBuf);
-            }
-            // Only tab, line feed and carriage return become spaces: a NEL
-            // or line separator that gets here came from a character
-            // reference in an entity value (the reader turns literal ones
-            // into line feeds), and is data.
-            if (nextCh == u'<')
-                emitError(XMLErrs::LessThanInAttributeValue, attrName);
-            else if (nextCh == 0x09 || nextCh == 0x0A || nextCh == 0x0D)
-                nextCh = u' ';
-        }
+        if (!checkDataUnit(nextCh, gotLeadingSurrogate))
+            emitInvalidCharError(XMLErrs::InvalidCharacter0xAttributeValue, nextCh, attrName);
+        // Only tab, line feed and carriage return become spaces: a NEL or
+        // line separator that gets here came from a character reference in
+        // an entity value (the reader turns literal ones into line feeds),
+        // and is data.
+        if (nextCh == u'<')
+            emitError(XMLErrs::LessThanInAttributeValue, attrName);
+        else if (nextCh == 0x09 || nextCh == 0x0A || nextCh == 0x0D)
+            nextCh = u' ';
         toFill.append(nextCh);
     }
 }
@@ -1727,25 +1758,9 @@ bool XMLScanner::readCDSection(XMLBuffer& toFill) {
             if (gotLeadingSurrogate) emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
             return true;
         }
-        if (checking) {
-            if (isLeadingSurrogate(nextCh)) {
-                if (gotLeadingSurrogate) emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-                gotLeadingSurrogate = true;
-            } else if (isTrailingSurrogate(nextCh)) {
-                if (!gotLeadingSurrogate) emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                gotLeadingSurrogate = false;
-            } else {
-                if (gotLeadingSurrogate) {
-                    emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-                    gotLeadingSurrogate = false;
-                }
-                if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
-                    XMLCh tmpBuf[9];
-                    XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
-                    emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
-                    checking = false;
-                }
-            }
+        if (checking && !checkDataUnit(nextCh, gotLeadingSurrogate)) {
+            emitInvalidCharError(XMLErrs::InvalidCharacter0x, nextCh);
+            checking = false;
         }
         toFill.append(nextCh);
     }
@@ -1811,23 +1826,8 @@ void XMLScanner::readCharData(XMLBuffer& toUse) {
                     continue;
                 }
 
-                if (isLeadingSurrogate(nextCh)) {
-                    if (gotLeadingSurrogate) emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-                    gotLeadingSurrogate = true;
-                } else if (isTrailingSurrogate(nextCh)) {
-                    if (!gotLeadingSurrogate) emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                    gotLeadingSurrogate = false;
-                } else {
-                    if (gotLeadingSurrogate) {
-                        emitError(XMLErrs::LeadingSurrogateNotFollowedByTrailing);
-                        gotLeadingSurrogate = false;
-                    }
-                    if (!isDataChar(*fReaderMgr.getCurrentReader(), nextCh)) {
-                        XMLCh tmpBuf[9];
-                        XMLString::binToText(static_cast<unsigned int>(nextCh), tmpBuf, 8, 16, fMemoryManager);
-                        emitError(XMLErrs::InvalidCharacter0x, tmpBuf);
-                    }
-                }
+                if (!checkDataUnit(nextCh, gotLeadingSurrogate))
+                    emitInvalidCharError(XMLErrs::InvalidCharacter0x, nextCh);
 
                 if (nextCh == u']') {
                     if (bracketState < 2) ++bracketState;

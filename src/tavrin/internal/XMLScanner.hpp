@@ -364,9 +364,21 @@ protected:
         return index < fAttrList->size() ? fAttrList->elementAt(index) : newAttrRecord();
     }
     XMLAttr* newAttrRecord();
+    /// Empties the reader stack and pushes the reader of a document to
+    /// parse (a RuntimeException naming it when it cannot be opened), with
+    /// XML 1.0 and a fresh count of entity expansions.
+    void pushDocumentReader(const InputSource& src);
     /// Appends a character of a comment or processing instruction after its
     /// checks; a leading surrogate takes the trailing one that follows it.
     void appendMarkupDataChar(XMLBuffer& toFill, const XMLCh nextCh);
+    /// The surrogate pairing of one unit of character data or of an
+    /// attribute value (gotLeadingSurrogate carries a leading surrogate to
+    /// the next unit). False for a unit other than a surrogate that is no
+    /// data character of the current reader; the caller reports that.
+    bool checkDataUnit(const XMLCh ch, bool& gotLeadingSurrogate);
+    /// Reports a character by its hexadecimal code, with the attribute's
+    /// name first when one is given.
+    void emitInvalidCharError(const XMLErrs::Codes code, const XMLCh ch, const XMLCh* const attrName = nullptr);
     /// Makes fAttrList the attribute records kept for elements of this raw
     /// name, so that the attributes of an element mostly find their names
     /// in place; names share lists by a direct-mapped table. A list keeps
