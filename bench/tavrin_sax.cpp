@@ -24,6 +24,7 @@
 #include <tavrin/framework/XMLAttr.hpp>
 #include <tavrin/framework/XMLDocumentHandler.hpp>
 #include <tavrin/framework/XMLErrorReporter.hpp>
+#include <tavrin/internal/VecAttributesImpl.hpp>
 #include <tavrin/internal/XMLScanner.hpp>
 #include <tavrin/internal/XMLScannerResolver.hpp>
 #include <tavrin/parsers/SAX2XMLReaderImpl.hpp>
@@ -133,48 +134,27 @@ private:
 // SAX 2
 // ---------------------------------------------------------------------------
 
-// The SAX 2 attribute view does not tell defaulted attributes from written
-// ones; this handler sees the scanner's own list. It is installed only when
-// a document has a DOCTYPE, the one source of defaults here.
-class DefaultedCounter : public XMLDocumentHandler {
-public:
-    unsigned long long defaulted = 0;
-
-    void docCharacters(const XMLCh* const, const XMLSize_t, const bool) override {}
-    void docComment(const XMLCh* const) override {}
-    void docPI(const XMLCh* const, const XMLCh* const) override {}
-    void endDocument() override {}
-    void endElement(const XMLElementDecl&, const unsigned int, const bool, const XMLCh* const) override {}
-    void endEntityReference(const XMLEntityDecl&) override {}
-    void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
-    void resetDocument() override {}
-    void startDocument() override {}
-    void startElement(const XMLElementDecl&, const unsigned int, const XMLCh* const, const RefVectorOf<XMLAttr>& list,
-                      const XMLSize_t attrCount, const bool, const bool) override {
-        defaulted += attrCount - specifiedCount(list, attrCount);
-    }
-    void startEntityReference(const XMLEntityDecl&) override {}
-    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
-};
-
 class SAX2Counter : public DefaultHandler {
 public:
-    explicit SAX2Counter(SAX2XMLReaderImpl& reader) : fReader(reader) {}
     Counts c;
-    DefaultedCounter defaults;
 
     void characters(const XMLCh* const text, const XMLSize_t length) override { c.addText(text, length); }
     void ignorableWhitespace(const XMLCh* const text, const XMLSize_t length) override { c.addText(text, length); }
     void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const, const Attributes& attrs) override {
         ++c.elements;
-        c.attributes += attrs.getLength();
+        const XMLSize_t count = attrs.getLength();
+        c.attributes += count;
+        // Attributes defaulted from a DTD are not counted; a document
+        // without a DOCTYPE has none.
+        if (fWatchDefaults) {
+            // The SAX 2 reader hands its own view of the scanner's records.
+            const VecAttributesImpl& view = static_cast<const VecAttributesImpl&>(attrs);
+            for (XMLSize_t i = 0; i < count; ++i) c.attributes -= !view.isSpecified(i);
+        }
     }
     void startPrefixMapping(const XMLCh* const, const XMLCh* const) override { ++c.attributes; }
 
-    void resetDocType() override {
-        if (!fDefaultsWatched) fReader.installAdvDocHandler(&defaults);
-        fDefaultsWatched = true;
-    }
+    void resetDocType() override { fWatchDefaults = true; }
 
     void warning(const SAXParseException&) override {}
     void error(const SAXParseException& e) override {
@@ -187,8 +167,7 @@ public:
     }
 
 private:
-    SAX2XMLReaderImpl& fReader;
-    bool fDefaultsWatched = false;
+    bool fWatchDefaults = false;
 };
 
 struct Options {
@@ -230,7 +209,7 @@ int runSAX2(const Options& o, const XMLCh* path, Counts& out) {
         reader.setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(o.scanner.c_str()));
         if (!XMLString::equals(reader.getScanner()->getName(), o.scanner.c_str())) return 3;
     }
-    SAX2Counter counter(reader);
+    SAX2Counter counter;
     reader.setContentHandler(&counter);
     reader.setErrorHandler(&counter);
     reader.setDTDHandler(&counter);
@@ -242,7 +221,6 @@ int runSAX2(const Options& o, const XMLCh* path, Counts& out) {
     }
     if (reader.getErrorCount() && !counter.c.fatal && !counter.c.errors) ++counter.c.errors;
     out = counter.c;
-    out.attributes -= counter.defaults.defaulted;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <tavrin/framework/LocalFileInputSource.hpp>
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/framework/XMLNotationDecl.hpp>
+#include <tavrin/internal/VecAttributesImpl.hpp>
 #include <tavrin/internal/XMLScanner.hpp>
 #include <tavrin/parsers/SAX2XMLReaderImpl.hpp>
 #include <tavrin/sax/SAXNotRecognizedException.hpp>
@@ -452,6 +453,37 @@ TEST_F(SAX2XMLReaderImplTest, AttributesLookups) {
     DocSource src("<a xmlns:p='urn:p' p:x='1' y='2'/>");
     reader->parse(src);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(SAX2XMLReaderImplTest, AttributesTellDefaultedFromWritten) {
+    // The view handed to startElement is the reader's own; it tells the
+    // attributes written in the tag from those the DTD added.
+    std::vector<std::string> seen;
+    struct Checker : SAX2Recorder {
+        std::vector<std::string>* out;
+        void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                          const Attributes& attrs) override {
+            const auto* const view = dynamic_cast<const VecAttributesImpl*>(&attrs);
+            ASSERT_NE(view, nullptr);
+            std::string line;
+            for (XMLSize_t i = 0; i <= attrs.getLength(); ++i)
+                line += (i < attrs.getLength() ? narrow(attrs.getQName(i)) : std::string("-")) + "=" +
+                        (view->isSpecified(i) ? "w " : "d ");
+            out->push_back(line);
+        }
+    } checker;
+    checker.out = &seen;
+    reader->setContentHandler(&checker);
+    for (const bool validate : {false, true}) {
+        reader->setFeature(XMLUni::fgSAX2CoreValidation, validate);
+        DocSource src("<!DOCTYPE a [<!ELEMENT a (b)*><!ATTLIST a x CDATA 'dx' y CDATA #FIXED 'fy' z CDATA #IMPLIED>"
+                      "<!ELEMENT b EMPTY><!ATTLIST b x CDATA 'bx'>]><a z='1' x='2'><b/><b x='3'/></a>");
+        reader->parse(src);
+    }
+    const std::vector<std::string> once = {"z=w x=w y=d -=d ", "x=d -=d ", "x=w -=d "};
+    std::vector<std::string> expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(SAX2XMLReaderImplTest, ErrorsReachTheErrorHandler) {

@@ -32,6 +32,12 @@ public:
     int getIndex(const XMLCh* const uri, const XMLCh* const localPart) const override;
     bool getIndex(const XMLCh* const uri, const XMLCh* const localPart, XMLSize_t& index) const override;
 
+    /// Whether the attribute at index was written in its tag, as opposed
+    /// to defaulted from a grammar; false at or past the count.
+    bool isSpecified(const XMLSize_t index) const {
+        return index < fCount && fVector->elementAt(index)->getSpecified();
+    }
+
     /// Views the first count entries of srcVec; deletes a vector adopted
     /// before, and adopts srcVec when adopt is set.
     void setVector(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count, const XMLScanner* const scanner,
