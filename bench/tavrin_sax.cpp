@@ -142,19 +142,9 @@ public:
     void ignorableWhitespace(const XMLCh* const text, const XMLSize_t length) override { c.addText(text, length); }
     void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const, const Attributes& attrs) override {
         ++c.elements;
-        const XMLSize_t count = attrs.getLength();
-        c.attributes += count;
-        // Attributes defaulted from a DTD are not counted; a document
-        // without a DOCTYPE has none.
-        if (fWatchDefaults) {
-            // The SAX 2 reader hands its own view of the scanner's records.
-            const VecAttributesImpl& view = static_cast<const VecAttributesImpl&>(attrs);
-            for (XMLSize_t i = 0; i < count; ++i) c.attributes -= !view.isSpecified(i);
-        }
+        c.attributes += attrs.getLength();
     }
     void startPrefixMapping(const XMLCh* const, const XMLCh* const) override { ++c.attributes; }
-
-    void resetDocType() override { fWatchDefaults = true; }
 
     void warning(const SAXParseException&) override {}
     void error(const SAXParseException& e) override {
@@ -165,9 +155,39 @@ public:
         ++c.fatal;
         c.report("fatal error", e.getMessage(), e.getLineNumber(), e.getColumnNumber());
     }
+};
+
+// Attributes defaulted from a DTD are not counted. A document without a
+// DOCTYPE has none, so this handler takes over from the plain one only
+// when a DOCTYPE starts, before the root element.
+class SAX2DefaultsCounter : public SAX2Counter {
+public:
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const, const Attributes& attrs) override {
+        ++c.elements;
+        // The SAX 2 reader hands its own view of the scanner's records.
+        const VecAttributesImpl& view = static_cast<const VecAttributesImpl&>(attrs);
+        const XMLSize_t count = view.getLength();
+        for (XMLSize_t i = 0; i < count; ++i) c.attributes += view.isSpecified(i);
+    }
+};
+
+class SAX2DocTypeWatcher : public SAX2Counter {
+public:
+    explicit SAX2DocTypeWatcher(SAX2XMLReaderImpl& reader) : fReader(reader) {}
+
+    void resetDocType() override {
+        if (fReader.getContentHandler() != this) return;
+        fDefaults.c = c;
+        fReader.setContentHandler(&fDefaults);
+        fReader.setErrorHandler(&fDefaults);
+    }
+
+    /// The counts of whichever handler saw the document's end.
+    const Counts& counts() const { return fReader.getContentHandler() == this ? c : fDefaults.c; }
 
 private:
-    bool fWatchDefaults = false;
+    SAX2XMLReaderImpl& fReader;
+    SAX2DefaultsCounter fDefaults;
 };
 
 struct Options {
@@ -209,7 +229,7 @@ int runSAX2(const Options& o, const XMLCh* path, Counts& out) {
         reader.setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(o.scanner.c_str()));
         if (!XMLString::equals(reader.getScanner()->getName(), o.scanner.c_str())) return 3;
     }
-    SAX2Counter counter;
+    SAX2DocTypeWatcher counter(reader);
     reader.setContentHandler(&counter);
     reader.setErrorHandler(&counter);
     reader.setDTDHandler(&counter);
@@ -219,8 +239,8 @@ int runSAX2(const Options& o, const XMLCh* path, Counts& out) {
         LocalFileInputSource src(path);
         reader.parse(src);
     }
-    if (reader.getErrorCount() && !counter.c.fatal && !counter.c.errors) ++counter.c.errors;
-    out = counter.c;
+    out = counter.counts();
+    if (reader.getErrorCount() && !out.fatal && !out.errors) ++out.errors;
     return 0;
 }
 
