@@ -36,6 +36,8 @@
 //     with its depth, and every reported declaration and attribute must be
 //     readable;
 //   - endDocument comes at most once and is the last event of the parse.
+#include "NoOpenFileMgr.hpp"
+
 #include <tavrin/framework/MemBufInputSource.hpp>
 #include <tavrin/framework/XMLAttr.hpp>
 #include <tavrin/framework/XMLBuffer.hpp>
@@ -47,7 +49,6 @@
 #include <tavrin/internal/IGXMLScanner.hpp>
 #include <tavrin/internal/WFXMLScanner.hpp>
 #include <tavrin/util/XMLException.hpp>
-#include <tavrin/util/XMLFileMgr.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 #include <tavrin/util/XMLResourceIdentifier.hpp>
 #include <tavrin/util/XMLString.hpp>
@@ -68,31 +69,6 @@ namespace {
     std::fprintf(stderr, "scanner_fuzz: %s\n", what);
     std::abort();
 }
-
-/// Forwards everything to the real file manager except opening a file.
-class NoOpenFileMgr : public XMLFileMgr {
-public:
-    explicit NoOpenFileMgr(XMLFileMgr* real) : fReal(real) {}
-    FileHandle open(const char*, bool, MemoryManager* const) override { fail("file system access (open)"); }
-    FileHandle open(const XMLCh*, bool, MemoryManager* const) override { fail("file system access (open)"); }
-    FileHandle openStdIn(MemoryManager* const) override { fail("file system access (stdin)"); }
-    void close(FileHandle f, MemoryManager* const m) override { fReal->close(f, m); }
-    void reset(FileHandle f, MemoryManager* const m) override { fReal->reset(f, m); }
-    XMLFilePos position(FileHandle f, MemoryManager* const m) override { return fReal->position(f, m); }
-    XMLFilePos size(FileHandle f, MemoryManager* const m) override { return fReal->size(f, m); }
-    XMLSize_t read(FileHandle f, XMLSize_t n, XMLByte* b, MemoryManager* const m) override {
-        return fReal->read(f, n, b, m);
-    }
-    void write(FileHandle f, XMLSize_t n, const XMLByte* b, MemoryManager* const m) override {
-        fReal->write(f, n, b, m);
-    }
-    XMLCh* fullPath(const XMLCh* const p, MemoryManager* const m) override { return fReal->fullPath(p, m); }
-    XMLCh* currentDirectory(MemoryManager* const m) override { return fReal->currentDirectory(m); }
-    bool isRelative(const XMLCh* const p, MemoryManager* const m) override { return fReal->isRelative(p, m); }
-
-private:
-    XMLFileMgr* fReal;
-};
 
 /// Gives the handler a view of the scanner's element stack.
 template <class Scanner>
