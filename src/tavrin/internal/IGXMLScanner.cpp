@@ -43,27 +43,33 @@ inline bool isTokenizedType(const XMLAttDef::AttTypes type) {
 /// no terminator); stops at the first difference.
 inline bool isName(const XMLCh* const str, const XMLCh* const name, const XMLSize_t len) {
     XMLSize_t i = 0;
-    // Two units a step; the second is read only when the first matched.
-    for (; i + 1 < len; i += 2)
-        if (str[i] != name[i] || str[i + 1] != name[i + 1]) return false;
-    if (i < len && str[i] != name[i]) return false;
+    // Four units a step; each is read only when the ones before matched.
+    for (; i + 3 < len; i += 4)
+        if (str[i] != name[i] || str[i + 1] != name[i + 1] || str[i + 2] != name[i + 2] || str[i + 3] != name[i + 3])
+            return false;
+    for (; i < len; ++i)
+        if (str[i] != name[i]) return false;
     return str[len] == 0;
 }
 
 /// The position of the definition whose name is rawName, or count when
-/// there is none. The search starts at cursor, which then moves past the
-/// match: attributes mostly come in the order of their definitions.
+/// there is none. The search starts at cursor (at most count), which then
+/// moves past the match: attributes mostly come in the order of their
+/// definitions.
 inline XMLSize_t findAttDef(DTDAttDef* const* const defs, const XMLSize_t count, const XMLCh* const rawName,
                             XMLSize_t& cursor) {
-    XMLSize_t pos = cursor;
-    for (XMLSize_t left = count; left; --left) {
-        const DTDAttDef* const def = defs[pos];
-        const XMLSize_t next = pos + 1 == count ? 0 : pos + 1;
-        if (isName(rawName, def->getFullName(), def->getNameLen())) {
-            cursor = next;
+    const XMLSize_t start = cursor;
+    for (XMLSize_t pos = start; pos < count; ++pos) {
+        if (isName(rawName, defs[pos]->getFullName(), defs[pos]->getNameLen())) {
+            cursor = pos + 1;
             return pos;
         }
-        pos = next;
+    }
+    for (XMLSize_t pos = 0; pos < start; ++pos) {
+        if (isName(rawName, defs[pos]->getFullName(), defs[pos]->getNameLen())) {
+            cursor = pos + 1;
+            return pos;
+        }
     }
     return count;
 }
@@ -572,18 +578,21 @@ bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
     return changed;
 }
 
-inline void IGXMLScanner::applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef) {
+inline void IGXMLScanner::applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef, const bool namespaces,
+                                       const unsigned int uriId) {
     const XMLCh* const name = attDef.getFullName();
     const XMLSize_t nameLen = attDef.getNameLen();
     const int colonPos = attDef.getNameColonPos();
-    const unsigned int uriId = fDoNamespaces ? fEmptyNamespaceId : 0;
     QName* const attName = curAtt->getAttName();
     // Records mostly held this default before: then only the value and the
-    // type are set again. With namespaces a name with a colon is split.
-    if (!*attName->getPrefix() && (colonPos < 0 || !fDoNamespaces) && isName(attName->getLocalPart(), name, nameLen))
+    // type are set again. A name that is not split keeps the empty prefix
+    // of the record; with namespaces a name with a colon is split.
+    if (!*attName->getPrefix() && (colonPos < 0 || !namespaces)) {
+        if (!isName(attName->getLocalPart(), name, nameLen)) attName->setNLocalPart(name, nameLen);
         curAtt->setURIId(uriId);
-    else
-        attName->setName(name, nameLen, fDoNamespaces ? colonPos : -1, uriId);
+    } else {
+        attName->setName(name, nameLen, namespaces ? colonPos : -1, uriId);
+    }
     curAtt->setValue(attDef.getValue(), attDef.getValueLen());
     curAtt->setType(attDef.getType());
     curAtt->setSpecified(false);
@@ -603,18 +612,17 @@ inline __attribute__((always_inline)) XMLSize_t IGXMLScanner::attListOf(DTDEleme
     XMLSize_t defCount = 0;
     DTDAttDef* const* const defs = elemDecl->getAttDefArray(defCount);
     if (fValidate || defCount > 64) return buildAttList(elemDecl, attCount, names);
+    if (!defCount) return attCount;
     // Defaults of a tag without attributes of its own land in its records too.
-    if (!attCount) {
-        if (!defCount) return 0;
-        selectAttrList(elemDecl->getFullName());
-    }
+    if (!attCount) selectAttrList(elemDecl->getFullName());
 
     // Without validation nothing is reported here: the definitions type
     // and normalize what they name and give the defaults of the others.
     std::uint64_t specified = 0;
     XMLSize_t cursor = 0;
+    RefVectorOf<XMLAttr>& records = *fAttrList;
     for (XMLSize_t index = 0; index < attCount; ++index) {
-        XMLAttr* const curAtt = fAttrList->elementAt(index);
+        XMLAttr* const curAtt = records.elementAt(index);
         const QName* const attName = curAtt->getAttName();
         const XMLCh* rawName;
         if (*attName->getPrefix()) {
@@ -633,13 +641,17 @@ inline __attribute__((always_inline)) XMLSize_t IGXMLScanner::attListOf(DTDEleme
     }
 
     XMLSize_t retCount = attCount;
-    std::uint64_t unspecified = ~specified;
-    if (defCount < 64) unspecified &= (std::uint64_t(1) << defCount) - 1;
-    for (; unspecified; unspecified &= unspecified - 1) {
+    const bool namespaces = fDoNamespaces;
+    const unsigned int uriId = namespaces ? fEmptyNamespaceId : 0;
+    // defCount is 1 to 64 here.
+    for (std::uint64_t unspecified = ~specified & (~std::uint64_t(0) >> (64 - defCount)); unspecified;
+         unspecified &= unspecified - 1) {
         const DTDAttDef& curDef = *defs[__builtin_ctzll(unspecified)];
         const XMLAttDef::DefAttTypes defType = curDef.getDefaultType();
         if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) continue;
-        applyDefault(attrRecordAt(retCount), curDef);
+        // New records go to the end of the same list.
+        applyDefault(retCount < records.size() ? records.elementAt(retCount) : newAttrRecord(), curDef, namespaces,
+                     uriId);
         if (curDef.getNameColonPos() >= 0 ||
             (curDef.getNameLen() == 5 && XMLString::equals(curDef.getFullName(), XMLUni::fgXMLNSString)))
             names.fPlainDefaults = false;
@@ -707,13 +719,23 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
         if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) continue;
 
         if (fValidate) fValidator->validateAttrValue(&curDef, curDef.getValue(), false, elemDecl);
-        applyDefault(attrRecordAt(retCount), curDef);
+        applyDefault(attrRecordAt(retCount), curDef, fDoNamespaces, fDoNamespaces ? fEmptyNamespaceId : 0);
         if (curDef.getNameColonPos() >= 0 ||
             (curDef.getNameLen() == 5 && XMLString::equals(curDef.getFullName(), XMLUni::fgXMLNSString)))
             names.fPlainDefaults = false;
         ++retCount;
     }
     return retCount;
+}
+
+void IGXMLScanner::reportUndeclaredAttributes(const XMLSize_t attCount, const XMLCh* const elemName) {
+    for (XMLSize_t index = 0; index < attCount; ++index) {
+        const XMLCh* const rawName = fAttrList->elementAt(index)->getQName();
+        // A DTD declares namespace attributes like any other; only schema
+        // processing takes them as given.
+        if (!(fDoSchema && schemaCapable() && fDoNamespaces && isNamespaceAttr(rawName)))
+            fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
+    }
 }
 
 void IGXMLScanner::checkDefaultedNames(const XMLSize_t specifiedCount, const XMLSize_t attCount,
@@ -827,20 +849,24 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
     bool isEmpty = false;
     if (scanAttributes(fDoNamespaces, elemName, attCount, isEmpty) == StartTag_Dropped) return;
 
-    // Without validation an element without attribute definitions keeps
-    // its attributes as they were read.
+    // An element without attribute definitions keeps its attributes as
+    // they were read; validation reports each of them.
     unsigned int uriId = fEmptyNamespaceId;
     const XMLCh* prefix = nullptr;
     if (fDoNamespaces) {
-        if (fValidate || hasAttDefs)
+        if (hasAttDefs) {
             attCount = defaultAttListNS(elemDecl, attCount, elemName);
-        else
+        } else {
+            if (fValidate) reportUndeclaredAttributes(attCount, elemName);
             bindAttributeNamespaces(attCount, elemName);
+        }
         prefix = elemDecl->getElementName()->getPrefix();
         uriId = resolvePrefix(prefix, ElemStack::Mode_Element);
         fElemStack.setCurrentURI(uriId);
-    } else if (fValidate || hasAttDefs) {
+    } else if (hasAttDefs) {
         attCount = defaultAttList(elemDecl, attCount);
+    } else if (fValidate) {
+        reportUndeclaredAttributes(attCount, elemName);
     }
 
     // An empty-element tag is reported as a start and an end: the end

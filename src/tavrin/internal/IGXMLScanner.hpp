@@ -158,6 +158,9 @@ private:
     /// defaultAttList followed by the namespace pass.
     XMLSize_t defaultAttListNS(DTDElementDecl* const elemDecl, const XMLSize_t specifiedCount,
                                const XMLCh* const elemName);
+    /// The validity errors of the attributes of an element without
+    /// attribute definitions, which keeps them as they were read.
+    void reportUndeclaredAttributes(const XMLSize_t attCount, const XMLCh* const elemName);
     /// The work of both, telling what the namespace pass needs to know.
     /// Without validation and with at most 64 definitions it marks them in
     /// a word and reports nothing; else it is buildAttList.
@@ -167,7 +170,8 @@ private:
     /// Collapses the spaces of a tokenized value.
     void collapseValue(XMLAttr* const curAtt, const XMLAttDef& attDef, const XMLCh* const rawName);
     /// Puts the default of a definition into an attribute record.
-    void applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef);
+    void applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef, const bool namespaces,
+                      const unsigned int uriId);
     /// Reports the defaulted attributes, records specifiedCount to
     /// attCount - 1, with plain names, that repeat the expanded name of a
     /// specified one: a prefixed name whose prefix is bound to no namespace.
