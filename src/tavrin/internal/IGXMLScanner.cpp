@@ -579,10 +579,11 @@ bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
 }
 
 inline void IGXMLScanner::applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef, const bool namespaces,
-                                       const unsigned int uriId) {
+                                       const unsigned int uriId, AttListNames& names) {
     const XMLCh* const name = attDef.getFullName();
     const XMLSize_t nameLen = attDef.getNameLen();
     const int colonPos = attDef.getNameColonPos();
+    if (colonPos >= 0 || (nameLen == 5 && XMLString::equals(name, XMLUni::fgXMLNSString))) names.fPlainDefaults = false;
     QName* const attName = curAtt->getAttName();
     // Records mostly held this default before: then only the value and the
     // type are set again. A name that is not split keeps the empty prefix
@@ -613,16 +614,13 @@ inline __attribute__((always_inline)) XMLSize_t IGXMLScanner::attListOf(DTDEleme
     DTDAttDef* const* const defs = elemDecl->getAttDefArray(defCount);
     if (fValidate || defCount > 64) return buildAttList(elemDecl, attCount, names);
     if (!defCount) return attCount;
-    // Defaults of a tag without attributes of its own land in its records too.
-    if (!attCount) selectAttrList(elemDecl->getFullName());
 
     // Without validation nothing is reported here: the definitions type
     // and normalize what they name and give the defaults of the others.
     std::uint64_t specified = 0;
     XMLSize_t cursor = 0;
-    RefVectorOf<XMLAttr>& records = *fAttrList;
     for (XMLSize_t index = 0; index < attCount; ++index) {
-        XMLAttr* const curAtt = records.elementAt(index);
+        XMLAttr* const curAtt = fAttrList->elementAt(index);
         const QName* const attName = curAtt->getAttName();
         const XMLCh* rawName;
         if (*attName->getPrefix()) {
@@ -649,12 +647,10 @@ inline __attribute__((always_inline)) XMLSize_t IGXMLScanner::attListOf(DTDEleme
         const DTDAttDef& curDef = *defs[__builtin_ctzll(unspecified)];
         const XMLAttDef::DefAttTypes defType = curDef.getDefaultType();
         if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) continue;
-        // New records go to the end of the same list.
-        applyDefault(retCount < records.size() ? records.elementAt(retCount) : newAttrRecord(), curDef, namespaces,
-                     uriId);
-        if (curDef.getNameColonPos() >= 0 ||
-            (curDef.getNameLen() == 5 && XMLString::equals(curDef.getFullName(), XMLUni::fgXMLNSString)))
-            names.fPlainDefaults = false;
+        // Defaults of a tag without attributes of its own land in its
+        // records too.
+        if (!retCount) selectAttrList(elemDecl->getFullName());
+        applyDefault(attrRecordAt(retCount), curDef, namespaces, uriId, names);
         ++retCount;
     }
     return retCount;
@@ -671,8 +667,6 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
     DTDAttDef* const* const defs = elemDecl->getAttDefArray(defCount);
     const unsigned int stamp = nextAttDefStamp(defCount);
     unsigned int* const stamps = fAttDefStamps;
-    // Defaults of a tag without attributes of its own land in its records too.
-    if (!attCount && defCount) selectAttrList(elemDecl->getFullName());
 
     XMLSize_t cursor = 0;
     for (XMLSize_t index = 0; index < attCount; ++index) {
@@ -719,10 +713,10 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
         if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) continue;
 
         if (fValidate) fValidator->validateAttrValue(&curDef, curDef.getValue(), false, elemDecl);
-        applyDefault(attrRecordAt(retCount), curDef, fDoNamespaces, fDoNamespaces ? fEmptyNamespaceId : 0);
-        if (curDef.getNameColonPos() >= 0 ||
-            (curDef.getNameLen() == 5 && XMLString::equals(curDef.getFullName(), XMLUni::fgXMLNSString)))
-            names.fPlainDefaults = false;
+        // Defaults of a tag without attributes of its own land in its
+        // records too.
+        if (!retCount) selectAttrList(elemDecl->getFullName());
+        applyDefault(attrRecordAt(retCount), curDef, fDoNamespaces, fDoNamespaces ? fEmptyNamespaceId : 0, names);
         ++retCount;
     }
     return retCount;

@@ -169,9 +169,10 @@ private:
     XMLSize_t buildAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount, AttListNames& names);
     /// Collapses the spaces of a tokenized value.
     void collapseValue(XMLAttr* const curAtt, const XMLAttDef& attDef, const XMLCh* const rawName);
-    /// Puts the default of a definition into an attribute record.
-    void applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef, const bool namespaces,
-                      const unsigned int uriId);
+    /// Puts the default of a definition into an attribute record, with
+    /// uriId as its URI, and notes in names whether its name is plain.
+    void applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef, const bool namespaces, const unsigned int uriId,
+                      AttListNames& names);
     /// Reports the defaulted attributes, records specifiedCount to
     /// attCount - 1, with plain names, that repeat the expanded name of a
     /// specified one: a prefixed name whose prefix is bound to no namespace.
