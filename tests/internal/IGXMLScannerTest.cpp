@@ -331,6 +331,18 @@ TEST_F(IGXMLScannerTest, NamespacesWithDefaultedDeclarations) {
     EXPECT_TRUE(hasEvent("end:p:r{urn:p} root prefix=p"));
 }
 
+TEST_F(IGXMLScannerTest, DefaultedDeclarationOfTheDefaultNamespace) {
+    // "xmlns" has no colon and still binds; "xmlnsx" is a plain name.
+    scanner->setDoNamespaces(true);
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    EXPECT_EQ(Codes{}, parse("<!DOCTYPE r [<!ATTLIST r a CDATA 'x' xmlns CDATA #FIXED 'urn:d' xmlnsx CDATA 'y'>]>"
+                             "<r a='1'><r/></r>"));
+    EXPECT_EQ((std::vector<std::string>{"startDocument", "start:r{urn:d} a{}=1 xmlns{}=urn:d xmlnsx{}=y root",
+                                        "start:r{urn:d} a{}=x xmlns{}=urn:d xmlnsx{}=y", "end:r{urn:d}",
+                                        "end:r{urn:d} root", "endDocument"}),
+              rec.events);
+}
+
 TEST_F(IGXMLScannerTest, DefaultedAttributesNextToDuplicates) {
     // The namespace pass sees specified and defaulted records together,
     // and reports the duplicate raw name again.
