@@ -331,6 +331,18 @@ TEST_F(IGXMLScannerTest, NamespacesWithDefaultedDeclarations) {
     EXPECT_TRUE(hasEvent("end:p:r{urn:p} root prefix=p"));
 }
 
+TEST_F(IGXMLScannerTest, DefaultedDeclarationOfTheDefaultNamespace) {
+    // "xmlns" has no colon and still binds; "xmlnsx" is a plain name.
+    scanner->setDoNamespaces(true);
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    EXPECT_EQ(Codes{}, parse("<!DOCTYPE r [<!ATTLIST r a CDATA 'x' xmlns CDATA #FIXED 'urn:d' xmlnsx CDATA 'y'>]>"
+                             "<r a='1'><r/></r>"));
+    EXPECT_EQ((std::vector<std::string>{"startDocument", "start:r{urn:d} a{}=1 xmlns{}=urn:d xmlnsx{}=y root",
+                                        "start:r{urn:d} a{}=x xmlns{}=urn:d xmlnsx{}=y", "end:r{urn:d}",
+                                        "end:r{urn:d} root", "endDocument"}),
+              rec.events);
+}
+
 TEST_F(IGXMLScannerTest, DefaultedAttributesNextToDuplicates) {
     // The namespace pass sees specified and defaulted records together,
     // and reports the duplicate raw name again.
@@ -384,6 +396,79 @@ TEST_F(IGXMLScannerTest, DefaultsInReusedAttributeRecords) {
                                                         "|b", pa,   "|b", "|b", "|c", pa,   "|b"};
         EXPECT_EQ(expectedParts, parts) << namespaces;
     }
+}
+
+TEST_F(IGXMLScannerTest, DefinitionsFoundInAnyOrderAmongFewOrMany) {
+    // Even definitions are NMTOKENs with a default, odd ones CDATA without
+    // one. The tag names some of them backwards and one that is not
+    // declared; the defaults of the others follow in the order of the
+    // definitions.
+    for (const int count : {3, 8, 64, 65, 100}) {
+        std::string dtd = "<!DOCTYPE e [<!ELEMENT e EMPTY><!ATTLIST e";
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            dtd += i % 2 ? " a" + n + " CDATA #IMPLIED" : " a" + n + " NMTOKEN 'd" + n + "'";
+        }
+        dtd += ">]>";
+        std::vector<int> named = {count - 1, 1, 0};
+        if (count / 2 > 1 && count / 2 < count - 1) named.insert(named.begin() + 1, count / 2);
+        std::string tag = "<e";
+        for (const int i : named) tag += " a" + std::to_string(i) + "=' v" + std::to_string(i) + " '";
+        tag += " zz='z'/>";
+        std::vector<std::string> expected;
+        for (const int i : named) {
+            const std::string n = std::to_string(i);
+            expected.push_back(i % 2 ? "a" + n + "=[ v" + n + " ] CDATA" : "a" + n + "=[v" + n + "] NMTOKEN");
+        }
+        expected.push_back("zz=[z] CDATA");
+        for (int i = 0; i < count; i += 2)
+            if (std::find(named.begin(), named.end(), i) == named.end())
+                expected.push_back("a" + std::to_string(i) + "=[d" + std::to_string(i) + "] NMTOKEN default");
+        for (const bool validate : {false, true}) {
+            scanner->setValidationScheme(validate ? XMLScanner::Val_Always : XMLScanner::Val_Never);
+            for (const bool namespaces : {false, true}) {
+                scanner->setDoNamespaces(namespaces);
+                EXPECT_EQ(validate ? Codes{17} : Codes{}, parse(dtd + tag)) << count << validate << namespaces;
+                EXPECT_EQ(expected, rec.atts) << count << validate << namespaces;
+            }
+        }
+    }
+}
+
+TEST_F(IGXMLScannerTest, DefaultedNameRepeatsAPrefixedOneInNoNamespace) {
+    // XML 1.1 unbinds a prefix with an empty value; a name with that
+    // prefix then has the expanded name of a defaulted one without it.
+    scanner->setDoNamespaces(true);
+    scanner->setExitOnFirstFatal(false);
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    const std::string doc =
+        "<?xml version='1.1'?><!DOCTYPE r [<!ATTLIST r a CDATA 'x' b CDATA 'y' c CDATA 'z'>]>"
+        "<r xmlns:p='urn:p'><r xmlns:p='' p:c='1' p:a='2'/><r p:a='3'/></r>";
+    const Codes codes = parse(doc);
+    ASSERT_EQ(2u, codes.size());
+    EXPECT_EQ((std::vector<std::string>{"attribute 'a' is already specified for element 'r'",
+                                        "attribute 'c' is already specified for element 'r'"}),
+              (std::vector<std::string>{rec.errors[0].text, rec.errors[1].text}));
+    const std::vector<std::string> atts = {
+        "xmlns:p=[urn:p] CDATA", "a=[x] CDATA default", "b=[y] CDATA default", "c=[z] CDATA default",
+        "xmlns:p=[] CDATA",      "p:c=[1] CDATA",       "p:a=[2] CDATA",       "a=[x] CDATA default",
+        "b=[y] CDATA default",   "c=[z] CDATA default", "p:a=[3] CDATA",       "a=[x] CDATA default",
+        "b=[y] CDATA default",   "c=[z] CDATA default",
+    };
+    EXPECT_EQ(atts, rec.atts);
+}
+
+TEST_F(IGXMLScannerTest, DefaultsOfNamesSharingACacheKey) {
+    // Same length, first, second and last character: the names take turns
+    // in the scanner's cache of declarations.
+    scanner->setValidationScheme(XMLScanner::Val_Never);
+    EXPECT_EQ(Codes{}, parse("<!DOCTYPE r [<!ATTLIST isbn k CDATA 'b'><!ATTLIST issn k CDATA 's'>"
+                             "<!ATTLIST isan k CDATA 'a'>]>"
+                             "<r><isbn/><issn/><isbn/><isan/><issn/><isbn/><isan/><isan k='x'/><isbn/></r>"));
+    EXPECT_EQ((std::vector<std::string>{"k=[b] CDATA default", "k=[s] CDATA default", "k=[b] CDATA default",
+                                        "k=[a] CDATA default", "k=[s] CDATA default", "k=[b] CDATA default",
+                                        "k=[a] CDATA default", "k=[x] CDATA", "k=[b] CDATA default"}),
+              rec.atts);
 }
 
 // Declarations are looked up by raw name for every start tag; the scanner

@@ -53,13 +53,14 @@ const XMLCh* XMLAttDef::getDefAttTypeString(const DefAttTypes attrType, MemoryMa
 
 XMLAttDef::XMLAttDef(const AttTypes type, const DefAttTypes defType, MemoryManager* const manager)
     : fDefaultType(defType), fType(type), fCreateReason(NoReason), fExternalAttribute(false),
-      fId(fgInvalidAttrId), fValue(nullptr), fEnumeration(nullptr), fMemoryManager(manager) {}
+      fId(fgInvalidAttrId), fValue(nullptr), fValueLen(0), fEnumeration(nullptr), fMemoryManager(manager) {}
 
 XMLAttDef::XMLAttDef(const XMLCh* const attValue, const AttTypes type, const DefAttTypes defType,
                      const XMLCh* const enumValues, MemoryManager* const manager)
     : XMLAttDef(type, defType, manager) {
     try {
         fValue = XMLString::replicate(attValue, fMemoryManager);
+        fValueLen = XMLString::stringLen(fValue);
         fEnumeration = XMLString::replicate(enumValues, fMemoryManager);
     } catch (...) {
         cleanUp();
@@ -73,12 +74,14 @@ void XMLAttDef::cleanUp() {
     fMemoryManager->deallocate(fEnumeration);
     fMemoryManager->deallocate(fValue);
     fEnumeration = fValue = nullptr;
+    fValueLen = 0;
 }
 
 void XMLAttDef::setValue(const XMLCh* const newValue) {
     XMLCh* const copy = XMLString::replicate(newValue, fMemoryManager);
     fMemoryManager->deallocate(fValue);
     fValue = copy;
+    fValueLen = XMLString::stringLen(fValue);
 }
 
 void XMLAttDef::setEnumeration(const XMLCh* const newValue) {
@@ -105,6 +108,7 @@ void XMLAttDef::serialize(XSerializeEngine& serEng) {
         serEng >> fExternalAttribute;
         serEng.readSize(fId);
         serEng.readString(fValue);
+        fValueLen = XMLString::stringLen(fValue);
         serEng.readString(fEnumeration);
     }
 }

@@ -77,6 +77,8 @@ public:
     XMLSize_t getId() const { return fId; }
     AttTypes getType() const { return fType; }
     const XMLCh* getValue() const { return fValue; }
+    /// The length of the value, 0 without one.
+    XMLSize_t getValueLen() const { return fValueLen; }
     CreateReasons getCreateReason() const { return fCreateReason; }
     bool isExternal() const { return fExternalAttribute; }
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
@@ -110,6 +112,7 @@ private:
     bool fExternalAttribute;
     XMLSize_t fId;
     XMLCh* fValue;
+    XMLSize_t fValueLen;
     XMLCh* fEnumeration;
     MemoryManager* fMemoryManager;
 };

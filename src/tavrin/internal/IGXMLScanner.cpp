@@ -39,15 +39,39 @@ inline bool isTokenizedType(const XMLAttDef::AttTypes type) {
     return type >= XMLAttDef::ID && type <= XMLAttDef::Enumeration;
 }
 
-/// Whether a reused attribute record already has the name that a default
-/// for name would give it: no prefix and name as local part. With
-/// namespaces a name with a colon would be split, so it never qualifies.
-inline bool hasPlainName(const XMLAttr* const att, const XMLCh* name, const bool namespaces) {
-    if (*att->getPrefix()) return false;
-    const XMLCh* local = att->getName();
-    for (; *name; ++name, ++local)
-        if (*name != *local || (namespaces && *name == u':')) return false;
-    return *local == 0;
+/// Whether the terminated string str is the len units at name (which hold
+/// no terminator); stops at the first difference.
+inline bool isName(const XMLCh* const str, const XMLCh* const name, const XMLSize_t len) {
+    XMLSize_t i = 0;
+    // Four units a step; each is read only when the ones before matched.
+    for (; i + 3 < len; i += 4)
+        if (str[i] != name[i] || str[i + 1] != name[i + 1] || str[i + 2] != name[i + 2] || str[i + 3] != name[i + 3])
+            return false;
+    for (; i < len; ++i)
+        if (str[i] != name[i]) return false;
+    return str[len] == 0;
+}
+
+/// The position of the definition whose name is rawName, or count when
+/// there is none. The search starts at cursor (at most count), which then
+/// moves past the match: attributes mostly come in the order of their
+/// definitions.
+inline XMLSize_t findAttDef(DTDAttDef* const* const defs, const XMLSize_t count, const XMLCh* const rawName,
+                            XMLSize_t& cursor) {
+    const XMLSize_t start = cursor;
+    for (XMLSize_t pos = start; pos < count; ++pos) {
+        if (isName(rawName, defs[pos]->getFullName(), defs[pos]->getNameLen())) {
+            cursor = pos + 1;
+            return pos;
+        }
+    }
+    for (XMLSize_t pos = 0; pos < start; ++pos) {
+        if (isName(rawName, defs[pos]->getFullName(), defs[pos]->getNameLen())) {
+            cursor = pos + 1;
+            return pos;
+        }
+    }
+    return count;
 }
 
 /// Whether an attribute name is a namespace declaration.
@@ -69,7 +93,7 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler*
                            MemoryManager* const manager)
     : XMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt, grammarResolver, manager),
       fDTDValidator(nullptr), fDTDGrammar(nullptr), fGrammarType(Grammar::UnKnown), fDTDElemNonDeclPool(nullptr),
-      fAttDefStamps(nullptr), fAttDefRegistry(nullptr), fElemCount(0), fDeclCache(), fOwnGrammarResolver(nullptr) {
+      fAttDefStamps(nullptr), fAttDefStampsSize(0), fAttDefStamp(0), fDeclCache(), fOwnGrammarResolver(nullptr) {
     try {
         commonInit();
     } catch (const OutOfMemoryException&) {
@@ -91,8 +115,6 @@ void IGXMLScanner::commonInit() {
     initValidator(fDTDValidator);
     if (!fValidator) fValidator = fDTDValidator;
     fDTDElemNonDeclPool = new (fMemoryManager) NameIdPool<DTDElementDecl>(29, 128, fMemoryManager);
-    fAttDefRegistry = new (fMemoryManager) ValueHashTableOf<unsigned int, PtrHasher>(131, fMemoryManager);
-    fAttDefStamps = new (fMemoryManager) ValueVectorOf<unsigned int>(64, fMemoryManager);
 }
 
 void IGXMLScanner::cleanUp() {
@@ -103,10 +125,9 @@ void IGXMLScanner::cleanUp() {
     fDTDValidator = nullptr;
     delete fDTDElemNonDeclPool;
     fDTDElemNonDeclPool = nullptr;
-    delete fAttDefRegistry;
-    fAttDefRegistry = nullptr;
-    delete fAttDefStamps;
+    fMemoryManager->deallocate(fAttDefStamps);
     fAttDefStamps = nullptr;
+    fAttDefStampsSize = 0;
     if (fOwnGrammarResolver) {
         fGrammarResolver = nullptr;
         delete fOwnGrammarResolver;
@@ -208,7 +229,6 @@ void IGXMLScanner::scanReset(const InputSource& src) {
     fStandalone = false;
     fErrorCount = 0;
     fHasNoDTD = true;
-    fElemCount = 0;
     setRootElemName(nullptr);
 
     fDTDValidator->reset();
@@ -220,8 +240,6 @@ void IGXMLScanner::scanReset(const InputSource& src) {
 
     pushDocumentReader(src);
 
-    fAttDefRegistry->removeAll();
-    fAttDefStamps->removeAllElements();
     fDTDElemNonDeclPool->removeAll();
     clearDeclCache();
 }
@@ -486,7 +504,9 @@ const IGXMLScanner::ElemDeclCacheEntry& IGXMLScanner::fillDeclCache(const XMLCh*
                                                                       const XMLSize_t len) {
     bool wasAdded = false;
     DTDElementDecl* const decl = findElementDecl(rawName, wasAdded);
-    ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(rawName, len)];
+    const unsigned int slot = declCacheSlot(rawName, len);
+    ElemDeclCacheEntry& entry = fDeclCache[slot];
+    if (entry.fLen) fDeclCache[slot ^ 1u] = entry;
     entry.fDecl = decl;
     entry.fName = decl->getFullName();
     // The declaration's name is the raw name; its own length keeps the
@@ -498,26 +518,39 @@ const IGXMLScanner::ElemDeclCacheEntry& IGXMLScanner::fillDeclCache(const XMLCh*
 
 bool IGXMLScanner::needsCollapse(const XMLCh* const value) {
     if (*value == 0x20) return true;
+    // Clearing 0x20 leaves zero for a space and for the terminator only,
+    // so one test per unit finds both; a unit is read only when the one
+    // before it was no terminator.
     const XMLCh* p = value;
-    for (; *p; ++p)
-        if (*p == 0x20 && (p[1] == 0x20 || p[1] == 0)) return true;
-    return false;
-}
-
-inline void IGXMLScanner::markAttDef(const XMLAttDef* const attDef) {
-    const XMLSize_t id = attDef->getId();
-    if (id < kMaxStampedAttDefId) {
-        while (fAttDefStamps->size() <= id) fAttDefStamps->addElement(0);
-        fAttDefStamps->setElementAt(fElemCount, id);
-    } else {
-        fAttDefRegistry->put(attDef, fElemCount);
+    while (true) {
+        if (!(p[0] & ~0x20)) {
+        } else if (!(p[1] & ~0x20)) {
+            p += 1;
+        } else if (!(p[2] & ~0x20)) {
+            p += 2;
+        } else if (!(p[3] & ~0x20)) {
+            p += 3;
+        } else {
+            p += 4;
+            continue;
+        }
+        if (!*p) return false;
+        if (p[1] == 0x20 || p[1] == 0) return true;
+        ++p;
     }
 }
 
-inline bool IGXMLScanner::isAttDefMarked(const XMLAttDef* const attDef) const {
-    const XMLSize_t id = attDef->getId();
-    if (id < kMaxStampedAttDefId) return id < fAttDefStamps->size() && fAttDefStamps->elementAt(id) == fElemCount;
-    return fAttDefRegistry->containsKey(attDef) && fAttDefRegistry->get(attDef) == fElemCount;
+void IGXMLScanner::growAttDefStamps(const XMLSize_t defCount) {
+    // Fresh marks when the counter wraps, so that no old mark matches.
+    XMLSize_t newSize = fAttDefStampsSize;
+    if (defCount > newSize) newSize = defCount > 2 * newSize ? defCount : 2 * newSize;
+    if (newSize < 16) newSize = 16;
+    unsigned int* const fresh = static_cast<unsigned int*>(fMemoryManager->allocate(newSize * sizeof(unsigned int)));
+    for (XMLSize_t i = 0; i < newSize; ++i) fresh[i] = 0;
+    fMemoryManager->deallocate(fAttDefStamps);
+    fAttDefStamps = fresh;
+    fAttDefStampsSize = newSize;
+    if (fAttDefStamp == 0) fAttDefStamp = 1;
 }
 
 bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
@@ -545,47 +578,128 @@ bool IGXMLScanner::collapseSpaces(const XMLCh* const value, XMLBuffer& toFill) {
     return changed;
 }
 
-XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const bool hasDefs, const XMLSize_t attCount) {
-    const XMLCh* const elemName = elemDecl->getFullName();
-    ++fElemCount;
-    // Defaults of a tag without attributes of its own land in its records too.
-    if (!attCount && hasDefs) selectAttrList(elemName);
+inline void IGXMLScanner::applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef, const bool namespaces,
+                                       const unsigned int uriId, AttListNames& names) {
+    const XMLCh* const name = attDef.getFullName();
+    const XMLSize_t nameLen = attDef.getNameLen();
+    const int colonPos = attDef.getNameColonPos();
+    if (colonPos >= 0 || (nameLen == 5 && XMLString::equals(name, XMLUni::fgXMLNSString))) names.fPlainDefaults = false;
+    QName* const attName = curAtt->getAttName();
+    // Records mostly held this default before: then only the value and the
+    // type are set again. A name that is not split keeps the empty prefix
+    // of the record; with namespaces a name with a colon is split.
+    if (!*attName->getPrefix() && (colonPos < 0 || !namespaces)) {
+        if (!isName(attName->getLocalPart(), name, nameLen)) attName->setNLocalPart(name, nameLen);
+        curAtt->setURIId(uriId);
+    } else {
+        attName->setName(name, nameLen, namespaces ? colonPos : -1, uriId);
+    }
+    curAtt->setValue(attDef.getValue(), attDef.getValueLen());
+    curAtt->setType(attDef.getType());
+    curAtt->setSpecified(false);
+}
 
+void IGXMLScanner::collapseValue(XMLAttr* const curAtt, const XMLAttDef& attDef, const XMLCh* const rawName) {
+    XMLBufBid bbNormal(&fBufMgr);
+    if (!collapseSpaces(curAtt->getValue(), bbNormal.getBuffer())) return;
+    if (fValidate && fStandalone && attDef.isExternal())
+        fValidator->emitError(XMLValid::AttributeChangedByNormalizationInStandalone, rawName);
+    curAtt->setValue(bbNormal.getRawBuffer(), bbNormal.getLen());
+}
+
+inline __attribute__((always_inline)) XMLSize_t IGXMLScanner::attListOf(DTDElementDecl* const elemDecl,
+                                                                        const XMLSize_t attCount,
+                                                                        AttListNames& names) {
+    XMLSize_t defCount = 0;
+    DTDAttDef* const* const defs = elemDecl->getAttDefArray(defCount);
+    if (fValidate || defCount > 64) return buildAttList(elemDecl, attCount, names);
+    if (!defCount) return attCount;
+
+    // Without validation nothing is reported here: the definitions type
+    // and normalize what they name and give the defaults of the others.
+    std::uint64_t specified = 0;
+    XMLSize_t cursor = 0;
     for (XMLSize_t index = 0; index < attCount; ++index) {
         XMLAttr* const curAtt = fAttrList->elementAt(index);
-        const XMLCh* const rawName = curAtt->getQName();
-        DTDAttDef* const attDef = hasDefs ? elemDecl->getAttDef(rawName) : nullptr;
-        if (!attDef) {
+        const QName* const attName = curAtt->getAttName();
+        const XMLCh* rawName;
+        if (*attName->getPrefix()) {
+            names.fSpecifiedPrefixed = true;
+            rawName = attName->getRawName();
+        } else {
+            rawName = attName->getLocalPart();
+        }
+        const XMLSize_t defPos = findAttDef(defs, defCount, rawName, cursor);
+        if (defPos == defCount) continue;
+        specified |= std::uint64_t(1) << defPos;
+        const DTDAttDef& attDef = *defs[defPos];
+        const XMLAttDef::AttTypes type = attDef.getType();
+        curAtt->setType(type);
+        if (isTokenizedType(type) && needsCollapse(curAtt->getValue())) collapseValue(curAtt, attDef, rawName);
+    }
+
+    XMLSize_t retCount = attCount;
+    const bool namespaces = fDoNamespaces;
+    const unsigned int uriId = namespaces ? fEmptyNamespaceId : 0;
+    // defCount is 1 to 64 here.
+    for (std::uint64_t unspecified = ~specified & (~std::uint64_t(0) >> (64 - defCount)); unspecified;
+         unspecified &= unspecified - 1) {
+        const DTDAttDef& curDef = *defs[__builtin_ctzll(unspecified)];
+        const XMLAttDef::DefAttTypes defType = curDef.getDefaultType();
+        if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) continue;
+        // Defaults of a tag without attributes of its own land in its
+        // records too.
+        if (!retCount) selectAttrList(elemDecl->getFullName());
+        applyDefault(attrRecordAt(retCount), curDef, namespaces, uriId, names);
+        ++retCount;
+    }
+    return retCount;
+}
+
+XMLSize_t IGXMLScanner::defaultAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount) {
+    AttListNames names;
+    return attListOf(elemDecl, attCount, names);
+}
+
+XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount,
+                                     AttListNames& names) {
+    XMLSize_t defCount = 0;
+    DTDAttDef* const* const defs = elemDecl->getAttDefArray(defCount);
+    const unsigned int stamp = nextAttDefStamp(defCount);
+    unsigned int* const stamps = fAttDefStamps;
+
+    XMLSize_t cursor = 0;
+    for (XMLSize_t index = 0; index < attCount; ++index) {
+        XMLAttr* const curAtt = fAttrList->elementAt(index);
+        const QName* const attName = curAtt->getAttName();
+        const XMLCh* rawName;
+        if (*attName->getPrefix()) {
+            names.fSpecifiedPrefixed = true;
+            rawName = attName->getRawName();
+        } else {
+            rawName = attName->getLocalPart();
+        }
+        const XMLSize_t defPos = defCount ? findAttDef(defs, defCount, rawName, cursor) : 0;
+        if (defPos == defCount) {
             // A DTD declares namespace attributes like any other; only
             // schema processing takes them as given.
             if (fValidate && !(fDoSchema && schemaCapable() && fDoNamespaces && isNamespaceAttr(rawName)))
-                fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
+                fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemDecl->getFullName());
             continue;
         }
 
-        markAttDef(attDef);
+        DTDAttDef* const attDef = defs[defPos];
+        stamps[defPos] = stamp;
         const XMLAttDef::AttTypes type = attDef->getType();
         curAtt->setType(type);
-        if (isTokenizedType(type) && needsCollapse(curAtt->getValue())) {
-            XMLBufBid bbNormal(&fBufMgr);
-            const bool changed = collapseSpaces(curAtt->getValue(), bbNormal.getBuffer());
-            if (changed) {
-                if (fValidate && fStandalone && attDef->isExternal())
-                    fValidator->emitError(XMLValid::AttributeChangedByNormalizationInStandalone, rawName);
-                curAtt->setValue(bbNormal.getRawBuffer());
-            }
-        }
+        if (isTokenizedType(type) && needsCollapse(curAtt->getValue())) collapseValue(curAtt, *attDef, rawName);
         if (fValidate) fValidator->validateAttrValue(attDef, curAtt->getValue(), false, elemDecl);
     }
 
-    if (!hasDefs) return attCount;
-
     XMLSize_t retCount = attCount;
-    XMLAttDefList& attDefList = elemDecl->getAttDefList();
-    const XMLSize_t defCount = attDefList.getAttDefCount();
     for (XMLSize_t i = 0; i < defCount; ++i) {
-        XMLAttDef& curDef = attDefList.getAttDef(i);
-        if (isAttDefMarked(&curDef)) continue;
+        if (stamps[i] == stamp) continue;
+        const DTDAttDef& curDef = *defs[i];
 
         const XMLAttDef::DefAttTypes defType = curDef.getDefaultType();
         if (fValidate) {
@@ -594,29 +708,74 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const bool 
             else if ((defType == XMLAttDef::Default || defType == XMLAttDef::Fixed) && fStandalone &&
                      curDef.isExternal())
                 fValidator->emitError(XMLValid::AttributeElementDefaultValueSpecifiedStandalone,
-                                      curDef.getFullName(), elemName);
+                                      curDef.getFullName(), elemDecl->getFullName());
         }
         if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) continue;
 
         if (fValidate) fValidator->validateAttrValue(&curDef, curDef.getValue(), false, elemDecl);
-        XMLAttr* const curAtt = attrRecordAt(retCount);
-        if (hasPlainName(curAtt, curDef.getFullName(), fDoNamespaces)) {
-            // The record held this default before: only the value and the
-            // type are set again.
-            curAtt->setURIId(fDoNamespaces ? fEmptyNamespaceId : 0);
-            curAtt->setValue(curDef.getValue());
-            curAtt->setType(curDef.getType());
-        } else {
-            fDTDValidator->faultInAttr(*curAtt, curDef);
-            if (fDoNamespaces)
-                curAtt->setURIId(fEmptyNamespaceId);
-            else
-                curAtt->getAttName()->setName(XMLUni::fgZeroLenString, curDef.getFullName(), 0);
-        }
-        curAtt->setSpecified(false);
+        // Defaults of a tag without attributes of its own land in its
+        // records too.
+        if (!retCount) selectAttrList(elemDecl->getFullName());
+        applyDefault(attrRecordAt(retCount), curDef, fDoNamespaces, fDoNamespaces ? fEmptyNamespaceId : 0, names);
         ++retCount;
     }
     return retCount;
+}
+
+void IGXMLScanner::reportUndeclaredAttributes(const XMLSize_t attCount, const XMLCh* const elemName) {
+    for (XMLSize_t index = 0; index < attCount; ++index) {
+        const XMLCh* const rawName = fAttrList->elementAt(index)->getQName();
+        // A DTD declares namespace attributes like any other; only schema
+        // processing takes them as given.
+        if (!(fDoSchema && schemaCapable() && fDoNamespaces && isNamespaceAttr(rawName)))
+            fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
+    }
+}
+
+void IGXMLScanner::checkDefaultedNames(const XMLSize_t specifiedCount, const XMLSize_t attCount,
+                                       const XMLCh* const elemName) {
+    // An unprefixed specified name would have been found as the definition
+    // itself, and the defaulted names differ from each other.
+    bool emptyPrefixed = false;
+    for (XMLSize_t j = 0; j < specifiedCount && !emptyPrefixed; ++j) {
+        const XMLAttr* const attJ = fAttrList->elementAt(j);
+        emptyPrefixed = *attJ->getPrefix() && attJ->getURIId() == fEmptyNamespaceId;
+    }
+    if (!emptyPrefixed) return;
+
+    for (XMLSize_t k = specifiedCount; k < attCount; ++k) {
+        const XMLCh* const localK = fAttrList->elementAt(k)->getName();
+        for (XMLSize_t j = 0; j < specifiedCount; ++j) {
+            const XMLAttr* const attJ = fAttrList->elementAt(j);
+            if (attJ->getURIId() == fEmptyNamespaceId && XMLString::equals(attJ->getName(), localK)) {
+                emitError(XMLErrs::AttributeAlreadySpecifiedElement, localK, elemName);
+                break;
+            }
+        }
+    }
+}
+
+XMLSize_t IGXMLScanner::defaultAttListNS(DTDElementDecl* const elemDecl, const XMLSize_t specifiedCount,
+                                         const XMLCh* const elemName) {
+    AttListNames names;
+    const XMLSize_t attCount = attListOf(elemDecl, specifiedCount, names);
+    if (attCount == specifiedCount) {
+        bindAttributeNamespaces(attCount, elemName);
+    } else if (names.fPlainDefaults) {
+        // Defaulted names without a colon are in no namespace and bind
+        // nothing: the namespace pass only needs the specified ones.
+        bindAttributeNamespaces(specifiedCount, elemName);
+        if (names.fSpecifiedPrefixed) checkDefaultedNames(specifiedCount, attCount, elemName);
+    } else {
+        // The namespace pass compares the raw-name hashes, which the
+        // reading left for every specified attribute once there were two;
+        // the defaulted records get theirs here.
+        const XMLSize_t from = specifiedCount > 1 ? specifiedCount : 0;
+        for (XMLSize_t i = from; i < attCount && attCount > 1; ++i)
+            setRawAttrHash(i, rawAttrHash(fAttrList->elementAt(i)->getQName()));
+        bindAttributeNamespaces(attCount, elemName);
+    }
+    return attCount;
 }
 
 void IGXMLScanner::validateStartTag(DTDElementDecl* const elemDecl, const XMLCh* const elemName,
@@ -635,11 +794,9 @@ const IGXMLScanner::ElemDeclCacheEntry* IGXMLScanner::takeCachedElementName(int&
     XMLReader* const reader = fReaderMgr.getCurrentReader();
     const XMLSize_t len = reader->peekBufferedName(fDoNamespaces, colonPos);
     if (!len) return nullptr;
-    const XMLCh* const name = reader->bufferedUnits();
-    const ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(name, len)];
-    if (entry.fLen != len || !sameChars(entry.fName, name, len)) return nullptr;
-    reader->skipBufferedUnits(len);
-    return &entry;
+    const ElemDeclCacheEntry* const entry = findCachedDecl(reader->bufferedUnits(), len);
+    if (entry) reader->skipBufferedUnits(len);
+    return entry;
 }
 
 void IGXMLScanner::scanStartTagToken(bool& gotData) {
@@ -686,34 +843,24 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
     bool isEmpty = false;
     if (scanAttributes(fDoNamespaces, elemName, attCount, isEmpty) == StartTag_Dropped) return;
 
-    // Without validation an element without attribute definitions keeps
-    // its attributes as they were read.
-    if (fValidate || hasAttDefs) {
-        const XMLSize_t specifiedCount = attCount;
-        attCount = buildAttList(elemDecl, hasAttDefs, attCount);
-        if (fDoNamespaces && attCount > specifiedCount && attCount > 1) {
-            // The namespace pass compares the raw-name hashes, which the
-            // reading left for every specified attribute once there were
-            // two; the defaulted records get theirs here.
-            const XMLSize_t from = specifiedCount > 1 ? specifiedCount : 0;
-            for (XMLSize_t i = from; i < attCount; ++i) {
-                const unsigned int hash =
-                    rawAttrHash(fAttrList->elementAt(i)->getQName());
-                if (i < fRawAttrHashes->size())
-                    fRawAttrHashes->setElementAt(hash, i);
-                else
-                    fRawAttrHashes->addElement(hash);
-            }
-        }
-    }
-
+    // An element without attribute definitions keeps its attributes as
+    // they were read; validation reports each of them.
     unsigned int uriId = fEmptyNamespaceId;
     const XMLCh* prefix = nullptr;
     if (fDoNamespaces) {
-        bindAttributeNamespaces(attCount, elemName);
+        if (hasAttDefs) {
+            attCount = defaultAttListNS(elemDecl, attCount, elemName);
+        } else {
+            if (fValidate) reportUndeclaredAttributes(attCount, elemName);
+            bindAttributeNamespaces(attCount, elemName);
+        }
         prefix = elemDecl->getElementName()->getPrefix();
         uriId = resolvePrefix(prefix, ElemStack::Mode_Element);
         fElemStack.setCurrentURI(uriId);
+    } else if (hasAttDefs) {
+        attCount = defaultAttList(elemDecl, attCount);
+    } else if (fValidate) {
+        reportUndeclaredAttributes(attCount, elemName);
     }
 
     // An empty-element tag is reported as a start and an end: the end

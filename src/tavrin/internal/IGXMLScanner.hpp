@@ -3,14 +3,13 @@
 
 #include <tavrin/internal/XMLScanner.hpp>
 #include <tavrin/util/NameIdPool.hpp>
-#include <tavrin/util/PtrHasher.hpp>
-#include <tavrin/util/ValueHashTableOf.hpp>
 
 #include <cstdint>
 #include <cstring>
 
 namespace tavrinc_3_3 {
 
+class DTDAttDef;
 class DTDElementDecl;
 class DTDGrammar;
 class DTDScanner;
@@ -93,9 +92,12 @@ private:
         bool fHasAttDefs;
     };
     /// Recently used declarations by a cheap key of the raw name, checked
-    /// by name. Declarations only change while a DTD is read and only go
-    /// away with the grammar or the pool of undeclared elements, so the
-    /// cache is emptied then.
+    /// by name. A name is looked for in its own slot, then in the one next
+    /// to it, where the slot's previous holder moves when another name
+    /// takes it, so that two names of one key alternate without misses.
+    /// Declarations only change while a DTD is read and only go away with
+    /// the grammar or the pool of undeclared elements, so the cache is
+    /// emptied then.
     static const unsigned int kDeclCacheSize = 256;
     static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
         // Names in the reader's buffer are not terminated: a one-character
@@ -105,11 +107,20 @@ private:
                                  rawName[len - 1];
         return (key ^ (key >> 8)) & (kDeclCacheSize - 1);
     }
+    static bool holdsName(const ElemDeclCacheEntry& entry, const XMLCh* const rawName, const XMLSize_t len) {
+        return entry.fLen == len && sameChars(entry.fName, rawName, len);
+    }
+    /// The cached entry for a raw name (len > 0), or null.
+    const ElemDeclCacheEntry* findCachedDecl(const XMLCh* const rawName, const XMLSize_t len) const {
+        const unsigned int slot = declCacheSlot(rawName, len);
+        if (holdsName(fDeclCache[slot], rawName, len)) return &fDeclCache[slot];
+        if (holdsName(fDeclCache[slot ^ 1u], rawName, len)) return &fDeclCache[slot ^ 1u];
+        return nullptr;
+    }
     /// The cache entry for the name of the current start tag (len > 0),
     /// filled through findElementDecl when it holds another name.
     const ElemDeclCacheEntry& cachedElementDecl(const XMLCh* const rawName, const XMLSize_t len) {
-        const ElemDeclCacheEntry& entry = fDeclCache[declCacheSlot(rawName, len)];
-        if (entry.fLen == len && sameChars(entry.fName, rawName, len)) return entry;
+        if (const ElemDeclCacheEntry* const entry = findCachedDecl(rawName, len)) return *entry;
         return fillDeclCache(rawName, len);
     }
     /// Whether a and b, both at least len characters long, agree in them.
@@ -132,10 +143,40 @@ private:
     const ElemDeclCacheEntry* takeCachedElementName(int& colonPos);
     void clearDeclCache();
 
+    /// What the namespace pass needs to know of the names in the list.
+    struct AttListNames {
+        /// Every defaulted attribute has a name without a colon other than
+        /// "xmlns", which the namespace pass leaves as it is.
+        bool fPlainDefaults = true;
+        /// A specified attribute has a prefix.
+        bool fSpecifiedPrefixed = false;
+    };
     /// Types, normalizes, validates and defaults the attributes of the
-    /// current tag; returns the count including defaulted ones. hasDefs
-    /// tells whether the declaration has attribute definitions.
-    XMLSize_t buildAttList(DTDElementDecl* const elemDecl, const bool hasDefs, const XMLSize_t attCount);
+    /// current tag, attCount of them read; returns the count including
+    /// defaulted ones.
+    XMLSize_t defaultAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount);
+    /// defaultAttList followed by the namespace pass.
+    XMLSize_t defaultAttListNS(DTDElementDecl* const elemDecl, const XMLSize_t specifiedCount,
+                               const XMLCh* const elemName);
+    /// The validity errors of the attributes of an element without
+    /// attribute definitions, which keeps them as they were read.
+    void reportUndeclaredAttributes(const XMLSize_t attCount, const XMLCh* const elemName);
+    /// The work of both, telling what the namespace pass needs to know.
+    /// Without validation and with at most 64 definitions it marks them in
+    /// a word and reports nothing; else it is buildAttList.
+    XMLSize_t attListOf(DTDElementDecl* const elemDecl, const XMLSize_t attCount, AttListNames& names);
+    /// The general case: with validation, or any number of definitions.
+    XMLSize_t buildAttList(DTDElementDecl* const elemDecl, const XMLSize_t attCount, AttListNames& names);
+    /// Collapses the spaces of a tokenized value.
+    void collapseValue(XMLAttr* const curAtt, const XMLAttDef& attDef, const XMLCh* const rawName);
+    /// Puts the default of a definition into an attribute record, with
+    /// uriId as its URI, and notes in names whether its name is plain.
+    void applyDefault(XMLAttr* const curAtt, const DTDAttDef& attDef, const bool namespaces, const unsigned int uriId,
+                      AttListNames& names);
+    /// Reports the defaulted attributes, records specifiedCount to
+    /// attCount - 1, with plain names, that repeat the expanded name of a
+    /// specified one: a prefixed name whose prefix is bound to no namespace.
+    void checkDefaultedNames(const XMLSize_t specifiedCount, const XMLSize_t attCount, const XMLCh* const elemName);
     /// The validity checks of a start tag before its attributes are read;
     /// the element's level is on the stack.
     void validateStartTag(DTDElementDecl* const elemDecl, const XMLCh* const elemName, const bool isRoot);
@@ -149,9 +190,13 @@ private:
     static bool collapseSpaces(const XMLCh* const value, XMLBuffer& toFill);
     /// Whether collapsing would change the value.
     static bool needsCollapse(const XMLCh* const value);
-    /// Records that the definition was specified in the current start tag.
-    void markAttDef(const XMLAttDef* const attDef);
-    bool isAttDefMarked(const XMLAttDef* const attDef) const;
+    /// A new mark for the definitions specified in the current start tag
+    /// of an element with defCount of them; fAttDefStamps has that many.
+    unsigned int nextAttDefStamp(const XMLSize_t defCount) {
+        if (++fAttDefStamp == 0 || defCount > fAttDefStampsSize) growAttDefStamps(defCount);
+        return fAttDefStamp;
+    }
+    void growAttDefStamps(const XMLSize_t defCount);
     /// The external subset named by the DOCTYPE, read or reused.
     void scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* const sysId, const XMLCh* const pubId,
                             const bool hasIntSubset);
@@ -171,13 +216,12 @@ private:
     Grammar::GrammarType fGrammarType;
     /// Elements met without a declaration in a DTD document.
     NameIdPool<DTDElementDecl>* fDTDElemNonDeclPool;
-    /// The number of the last start tag in which each attribute definition
-    /// was specified: by the definition's id when the DTD scanner numbered
-    /// it (a table walk), else by its address.
-    static const XMLSize_t kMaxStampedAttDefId = 1u << 20;
-    ValueVectorOf<unsigned int>* fAttDefStamps;
-    ValueHashTableOf<unsigned int, PtrHasher>* fAttDefRegistry;
-    unsigned int fElemCount;
+    /// The mark of the last start tag in which each attribute definition
+    /// was specified, by its position in the element's list; the marks of
+    /// all elements share it.
+    unsigned int* fAttDefStamps;
+    XMLSize_t fAttDefStampsSize;
+    unsigned int fAttDefStamp;
     ElemDeclCacheEntry fDeclCache[kDeclCacheSize];
     /// A grammar resolver of our own when none was given.
     GrammarResolver* fOwnGrammarResolver;

@@ -1,3 +1,4 @@
+#include <tavrin/framework/XMLGrammarPoolImpl.hpp>
 #include <tavrin/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tavrin/util/RuntimeException.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
@@ -11,6 +12,9 @@
 #include <support/GrammarStreamSupport.hpp>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 using namespace tavrinc_3_3;
 using tavrin_test::narrow;
@@ -154,6 +158,76 @@ TEST_F(DTDGrammarTest, AttributeDefinitions) {
     } catch (const ArrayIndexOutOfBoundsException& e) {
         EXPECT_EQ("index is beyond maximum attribute index", narrow(e.getMessage()));
     }
+}
+
+TEST_F(DTDGrammarTest, DefinitionsKnowTheirNameAndValueLengths) {
+    DTDAttDef bare;
+    EXPECT_EQ(0u, bare.getNameLen());
+    EXPECT_EQ(-1, bare.getNameColonPos());
+    EXPECT_EQ(0u, bare.getValueLen());
+    DTDAttDef def(u"p:name", u"value", XMLAttDef::CData, XMLAttDef::Default);
+    EXPECT_EQ(6u, def.getNameLen());
+    EXPECT_EQ(1, def.getNameColonPos());
+    EXPECT_EQ(5u, def.getValueLen());
+    const struct {
+        const XMLCh* name;
+        XMLSize_t len;
+        int colon;
+    } names[] = {{u"plain", 5, -1}, {u"a:b:c", 5, 1}, {u":x", 2, 0}, {u"x:", 2, 1}, {u"", 0, -1}};
+    for (const auto& n : names) {
+        def.setName(n.name);
+        EXPECT_EQ(n.len, def.getNameLen()) << narrow(n.name);
+        EXPECT_EQ(n.colon, def.getNameColonPos()) << narrow(n.name);
+    }
+    def.setValue(nullptr);
+    EXPECT_EQ(0u, def.getValueLen());
+    def.setValue(u"xy");
+    EXPECT_EQ(2u, def.getValueLen());
+    def.setValue(u"");
+    EXPECT_EQ(0u, def.getValueLen());
+}
+
+TEST_F(DTDGrammarTest, DefinitionArrayInListOrderAlsoAfterLoading) {
+    XMLGrammarPoolImpl source;
+    DTDGrammar* const grammar = source.createDTDGrammar();
+    grammar->setGrammarDescription(source.createDTDDescription(u"a.dtd"));
+    DTDElementDecl* const elem = new DTDElementDecl(u"e", 1, DTDElementDecl::Any);
+    XMLSize_t count = 7;
+    EXPECT_EQ(nullptr, elem->getAttDefArray(count));
+    EXPECT_EQ(0u, count);
+    grammar->putElemDecl(elem);
+    elem->addAttDef(new DTDAttDef(u"id", XMLAttDef::ID, XMLAttDef::Required));
+    elem->addAttDef(new DTDAttDef(u"xml:lang", u"en", XMLAttDef::NmToken, XMLAttDef::Default));
+    elem->addAttDef(new DTDAttDef(u"note", u"a longer default", XMLAttDef::CData, XMLAttDef::Fixed));
+    DTDAttDef* const* defs = elem->getAttDefArray(count);
+    ASSERT_EQ(3u, count);
+    for (XMLSize_t i = 0; i < count; ++i) EXPECT_EQ(&elem->getAttDefList().getAttDef(i), defs[i]);
+    ASSERT_TRUE(source.cacheGrammar(grammar));
+
+    tavrin_test::VectorOutStream out;
+    source.serializeGrammars(&out);
+    XMLGrammarPoolImpl target;
+    tavrin_test::VectorInStream in(out.fBytes);
+    target.deserializeGrammars(&in);
+    XMLDTDDescription* const desc = target.createDTDDescription(u"a.dtd");
+    DTDGrammar* const loaded = static_cast<DTDGrammar*>(target.retrieveGrammar(desc));
+    delete desc;
+    ASSERT_NE(nullptr, loaded);
+    DTDElementDecl* const loadedElem =
+        static_cast<DTDElementDecl*>(loaded->getElemDecl(1, nullptr, u"e", Grammar::TOP_LEVEL_SCOPE));
+    ASSERT_NE(nullptr, loadedElem);
+    defs = loadedElem->getAttDefArray(count);
+    ASSERT_EQ(3u, count);
+    std::map<std::string, std::string> seen;
+    for (XMLSize_t i = 0; i < count; ++i) {
+        EXPECT_EQ(&loadedElem->getAttDefList().getAttDef(i), defs[i]);
+        EXPECT_EQ(defs[i], loadedElem->getAttDef(defs[i]->getFullName()));
+        seen[narrow(defs[i]->getFullName())] = std::to_string(defs[i]->getNameLen()) + " " +
+                                               std::to_string(defs[i]->getNameColonPos()) + " " +
+                                               std::to_string(defs[i]->getValueLen());
+    }
+    EXPECT_EQ((std::map<std::string, std::string>{{"id", "2 -1 0"}, {"xml:lang", "8 3 2"}, {"note", "4 -1 16"}}),
+              seen);
 }
 
 TEST_F(DTDGrammarTest, CharDataOptionsByModelType) {

@@ -8,18 +8,23 @@
 namespace tavrinc_3_3 {
 
 DTDAttDef::DTDAttDef(MemoryManager* const manager)
-    : XMLAttDef(CData, Implied, manager), fElemId(XMLElementDecl::fgInvalidElemId), fName(nullptr) {}
+    : XMLAttDef(CData, Implied, manager), fElemId(XMLElementDecl::fgInvalidElemId), fName(nullptr), fNameLen(0),
+      fNameColonPos(-1) {}
 
 DTDAttDef::DTDAttDef(const XMLCh* const attName, const XMLAttDef::AttTypes type,
                      const XMLAttDef::DefAttTypes defType, MemoryManager* const manager)
     : XMLAttDef(type, defType, manager), fElemId(XMLElementDecl::fgInvalidElemId),
-      fName(XMLString::replicate(attName, manager)) {}
+      fName(XMLString::replicate(attName, manager)), fNameLen(0), fNameColonPos(-1) {
+    measureName();
+}
 
 DTDAttDef::DTDAttDef(const XMLCh* const attName, const XMLCh* const attValue, const XMLAttDef::AttTypes type,
                      const XMLAttDef::DefAttTypes defType, const XMLCh* const enumValues,
                      MemoryManager* const manager)
     : XMLAttDef(attValue, type, defType, enumValues, manager), fElemId(XMLElementDecl::fgInvalidElemId),
-      fName(XMLString::replicate(attName, manager)) {}
+      fName(XMLString::replicate(attName, manager)), fNameLen(0), fNameColonPos(-1) {
+    measureName();
+}
 
 DTDAttDef::~DTDAttDef() { getMemoryManager()->deallocate(fName); }
 
@@ -27,6 +32,18 @@ void DTDAttDef::setName(const XMLCh* const newName) {
     XMLCh* const copy = XMLString::replicate(newName, getMemoryManager());
     getMemoryManager()->deallocate(fName);
     fName = copy;
+    measureName();
+}
+
+void DTDAttDef::measureName() {
+    fNameLen = XMLString::stringLen(fName);
+    fNameColonPos = -1;
+    for (XMLSize_t i = 0; i < fNameLen; ++i) {
+        if (fName[i] == u':') {
+            fNameColonPos = static_cast<int>(i);
+            break;
+        }
+    }
 }
 
 TAVRIN_IMPLEMENT_SERIALIZABLE(DTDAttDef)
@@ -41,6 +58,7 @@ void DTDAttDef::serialize(XSerializeEngine& serEng) {
         getMemoryManager()->deallocate(fName);
         fName = nullptr;
         serEng.readString(fName);
+        measureName();
     }
 }
 

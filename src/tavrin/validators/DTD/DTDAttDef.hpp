@@ -20,19 +20,28 @@ public:
 
     TAVRIN_DECLARE_SERIALIZABLE(DTDAttDef)
 
-    const XMLCh* getFullName() const override { return fName; }
+    const XMLCh* getFullName() const final { return fName; }
     void reset() override {}
 
     XMLSize_t getElemId() const { return fElemId; }
     void setElemId(const XMLSize_t newId) { fElemId = newId; }
     void setName(const XMLCh* const newName);
+    /// The length of the full name.
+    XMLSize_t getNameLen() const { return fNameLen; }
+    /// The position of the first colon in the full name, -1 when it has none.
+    int getNameColonPos() const { return fNameColonPos; }
 
 private:
     DTDAttDef(const DTDAttDef&) = delete;
     DTDAttDef& operator=(const DTDAttDef&) = delete;
 
+    /// Takes the length and the colon of fName.
+    void measureName();
+
     XMLSize_t fElemId;
     XMLCh* fName;
+    XMLSize_t fNameLen;
+    int fNameColonPos;
 };
 
 }  // namespace tavrinc_3_3

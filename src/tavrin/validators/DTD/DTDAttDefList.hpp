@@ -24,7 +24,7 @@ public:
     XMLAttDef* findAttDef(const XMLCh* const uriStr, const XMLCh* const attName) override;
     const XMLAttDef* findAttDef(const unsigned int uriID, const XMLCh* const attName) const override;
     XMLAttDef* findAttDef(const unsigned int uriID, const XMLCh* const attName) override;
-    XMLSize_t getAttDefCount() const override { return fCount; }
+    XMLSize_t getAttDefCount() const final { return fCount; }
     /// Throws ArrayIndexOutOfBoundsException when index is not below the
     /// count.
     const XMLAttDef& getAttDef(const XMLSize_t index) const override;
@@ -32,6 +32,9 @@ public:
 
     /// Appends to the declaration-order array (the table already holds it).
     void addAttDef(DTDAttDef* toAdd);
+
+    /// The definitions in order, getAttDefCount() of them.
+    DTDAttDef* const* getAttDefArray() const { return fArray; }
 
     /// The table this list reads (not owned).
     const RefHashTableOf<DTDAttDef>* getTable() const { return fList; }

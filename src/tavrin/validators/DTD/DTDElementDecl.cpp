@@ -4,6 +4,7 @@
 #include <tavrin/framework/XMLBuffer.hpp>
 #include <tavrin/internal/XSerializeEngine.hpp>
 #include <tavrin/internal/XTemplateSerializer.hpp>
+#include <tavrin/util/RefHashTableOfEnumerator.hpp>
 #include <tavrin/util/RuntimeException.hpp>
 #include <tavrin/util/XMLString.hpp>
 #include <tavrin/util/XMLUni.hpp>
@@ -179,6 +180,13 @@ void DTDElementDecl::serialize(XSerializeEngine& serEng) {
     fAttList = static_cast<DTDAttDefList*>(serEng.read(&DTDAttDefList::classDTDAttDefList));
     // The list is a view over this element's own table.
     if (fAttList && fAttList->getTable() != fAttDefs) serEng.throwCorrupt("attribute list of another table", 0);
+    // The scanners read the definitions through the list: a table without
+    // one gets it here.
+    if (fAttDefs && !fAttDefs->isEmpty() && !fAttList) {
+        fAttList = new (getMemoryManager()) DTDAttDefList(fAttDefs, getMemoryManager());
+        RefHashTableOfEnumerator<DTDAttDef, StringHasher> enumAttrs(fAttDefs, false, getMemoryManager());
+        while (enumAttrs.hasMoreElements()) fAttList->addAttDef(&enumAttrs.nextElement());
+    }
     fContentSpec = static_cast<ContentSpecNode*>(serEng.read(&ContentSpecNode::classContentSpecNode));
     fContentModel = nullptr;
     fFormattedModel = nullptr;

@@ -4,11 +4,11 @@
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/util/RefHashTableOf.hpp>
 #include <tavrin/validators/DTD/DTDAttDef.hpp>
+#include <tavrin/validators/DTD/DTDAttDefList.hpp>
 
 namespace tavrinc_3_3 {
 
 class ContentSpecNode;
-class DTDAttDefList;
 class XMLContentModel;
 
 /// An element of a DTD: its content model type, its attribute definitions
@@ -47,6 +47,12 @@ public:
     /// The attribute definition of that full name, or null.
     const DTDAttDef* getAttDef(const XMLCh* const attName) const;
     DTDAttDef* getAttDef(const XMLCh* const attName);
+    /// The attribute definitions in the order of the attribute list, count
+    /// of them; null with a count of 0 when there are none.
+    DTDAttDef* const* getAttDefArray(XMLSize_t& count) const {
+        count = fAttList ? fAttList->getAttDefCount() : 0;
+        return count ? fAttList->getAttDefArray() : nullptr;
+    }
     /// Gives the definition this element's id, stores it under its full
     /// name (the table owns it) and appends it to the attribute list.
     void addAttDef(DTDAttDef* const toAdd);
