@@ -11,6 +11,7 @@ namespace tavrinc_3_3 {
 
 class BinInputStream;
 class XMLTranscoder;
+class XMLUTF8Transcoder;
 
 /// Turns one entity (the document, an external entity or the replacement
 /// text of an internal entity) into a stream of XMLCh. The reader owns the
@@ -26,7 +27,16 @@ class XMLTranscoder;
 /// line and column points at the offending bytes.
 class XMLReader : public XMemory {
 public:
-    enum Constants { kCharBufSize = 16 * 1024, kRawBufSize = 48 * 1024 };
+    /// kCharBufSize and kRawBufSize are the capacities; one refill decodes
+    /// at most kRefillChars characters and one stream read asks for at most
+    /// kRawReadSize bytes, so the parts of the buffers in use stay small and
+    /// hot in the data cache.
+    enum Constants {
+        kCharBufSize = 16 * 1024,
+        kRawBufSize = 48 * 1024,
+        kRefillChars = 2 * 1024,
+        kRawReadSize = 4 * 1024
+    };
 
     enum RefFrom { InsideLiteral = 0, OutsideLiteral = 1 };
     enum Types { ParameterEntity = 0, GeneralEntity = 1 };
@@ -289,6 +299,8 @@ private:
                              const XMLSize_t maxChars);
     void makeTranscoderByName(const XMLCh* const name);
     void makeTranscoderByValue();
+    /// Called whenever fTranscoder changes.
+    void noteTranscoder();
     void computeOffsets();
     void insertLeadingSpace();
 
@@ -343,6 +355,9 @@ private:
     bool fSwapped;
     bool fThrowAtEnd;
     XMLTranscoder* fTranscoder;
+    /// fTranscoder when it is the UTF-8 one and no character sizes are
+    /// needed (no source offsets): it then decodes without them.
+    XMLUTF8Transcoder* fUnsizedXcoder;
     Types fType;
     bool fNEL;
     XMLVersion fXMLVersion;
