@@ -386,8 +386,8 @@ TEST(XMLReaderTest, SourceOffsets) {
 // falls relative to the buffers; every character before it is delivered
 // and the reader stands on the broken character when it throws.
 TEST(XMLReaderTest, TruncatedSequenceAtTheEndIsAnError) {
-    const std::size_t boundaries[] = {XMLReader::kRefillChars, XMLReader::kRawReadSize, XMLReader::kCharBufSize,
-                                      XMLReader::kRawBufSize};
+    const std::size_t boundaries[] = {XMLReader::kRefillChars / 2, XMLReader::kRefillChars, XMLReader::kRawReadSize,
+                                      XMLReader::kCharBufSize, XMLReader::kRawBufSize};
     const Bytes tails[] = {{0xC3}, {0xE4, 0xB8}, {0xF0, 0x90, 0x80}, {0xE4}};
     for (std::size_t boundary : boundaries) {
         for (int delta = -3; delta <= 3; ++delta) {
@@ -452,7 +452,7 @@ TEST(XMLReaderTest, MalformedBytesArePositioned) {
         {{0xF8, 0x88, 0x80, 0x80, 0x80}, XMLExcepts::ExceededByteLimitByteByteSequence},
     };
     for (const Case& c : cases) {
-        for (std::size_t at : {std::size_t(10), std::size_t(XMLReader::kRawReadSize - 5), std::size_t(20000),
+        for (std::size_t at : {std::size_t(10), std::size_t(XMLReader::kRawReadSize / 2 - 5), std::size_t(20000),
                                std::size_t(XMLReader::kRawBufSize - 1)}) {
             for (const bool offsets : {true, false}) {
                 SCOPED_TRACE(testing::Message() << at << " offsets " << offsets);

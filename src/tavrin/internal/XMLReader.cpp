@@ -302,6 +302,8 @@ void XMLReader::commonInit(const XMLCh* const pubId, const XMLCh* const sysId) {
     fSwapped = false;
     fTranscoder = nullptr;
     fUnsizedXcoder = nullptr;
+    fRefillChars = kRefillChars;
+    fRawReadSize = kRawReadSize;
     fNEL = false;
     fXMLVersion = Version1_0;
 
@@ -490,6 +492,8 @@ void XMLReader::makeTranscoderByName(const XMLCh* const name) {
 void XMLReader::noteTranscoder() {
     // Character sizes serve the source offsets only.
     fUnsizedXcoder = fCalculateSrcOfs ? nullptr : dynamic_cast<XMLUTF8Transcoder*>(fTranscoder);
+    fRefillChars = fUnsizedXcoder ? kRefillChars / 2 : kRefillChars;
+    fRawReadSize = fUnsizedXcoder ? kRawReadSize / 2 : kRawReadSize;
 }
 
 void XMLReader::makeTranscoderByValue() {
@@ -653,7 +657,7 @@ bool XMLReader::refreshRawBuffer() {
     fRawBufIndex = 0;
     fRawBytesAvail = kept;
     XMLSize_t room = kRawBufSize - kept;
-    if (room > kRawReadSize) room = kRawReadSize;
+    if (room > fRawReadSize) room = fRawReadSize;
     const XMLSize_t got = fStream ? fStream->readBytes(fRawByteBuf + kept, room) : 0;
     fRawBytesAvail = kept + got;
     return got != 0;
@@ -744,7 +748,7 @@ bool XMLReader::refreshCharBuffer() {
     fCharIndex = 0;
     fCharsAvail = charsLeft;
     XMLSize_t room = kCharBufSize - charsLeft;
-    if (room > kRefillChars) room = kRefillChars;
+    if (room > fRefillChars) room = fRefillChars;
     fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft, fCharSizeBuf + charsLeft, room);
 
     if (fCharsAvail == 0) {
