@@ -719,6 +719,30 @@ TEST(XMLReaderTest, StringsAcrossBufferRefills) {
     EXPECT_FALSE(m->skippedStringLong(big.c_str()));
 }
 
+// An end tag's name and '>' are consumed together when both are buffered
+// and match; otherwise nothing is consumed.
+TEST(XMLReaderTest, NameAndCloseAreTakenTogetherOrNotAtAll) {
+    struct Case {
+        const char* text;
+        const XMLCh* name;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"abc>z", u"abc", true},  {"p:a>z", u"p:a", true}, {"abd>z", u"abc", false}, {"abc >z", u"abc", false},
+        {"abcd>z", u"abc", false}, {"ab>z", u"abc", false},  {"abc", u"abc", false},   {"ab", u"abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReaderPtr r = sensedReader(ascii(c.text));
+        XMLCh ch;
+        ASSERT_TRUE(r->peekNextChar(ch));
+        EXPECT_EQ(c.taken, r->skippedNameAndClose(c.name));
+        ASSERT_TRUE(r->peekNextChar(ch));
+        EXPECT_EQ(c.taken ? u'z' : static_cast<XMLCh>(c.text[0]), ch);
+        EXPECT_EQ(c.taken ? 1 + XMLString::stringLen(c.name) + 1 : 1u, r->getColumnNumber());
+    }
+}
+
 TEST(XMLReaderTest, PlainContentRuns) {
     ReaderPtr r = sensedReader(utf8(u"text \u00E9\t more&amp;<b>]]>\nx"));
     XMLBuffer buf;

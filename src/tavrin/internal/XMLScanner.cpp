@@ -1733,9 +1733,8 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
 bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t startReaderNum) {
     // Mostly the name and '>' follow at once, in the buffer of the reader
     // the start tag came from.
+    if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName)) return true;
     const XMLSize_t nameLen = XMLString::stringLen(rawName);
-    if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName, nameLen))
-        return true;
     // A name that fits well into one character buffer is compared in one go.
     const bool matched = nameLen < XMLReader::kCharBufSize / 4
                              ? fReaderMgr.skippedString(rawName)
