@@ -452,7 +452,7 @@ TEST(XMLReaderTest, MalformedBytesArePositioned) {
         {{0xF8, 0x88, 0x80, 0x80, 0x80}, XMLExcepts::ExceededByteLimitByteByteSequence},
     };
     for (const Case& c : cases) {
-        for (std::size_t at : {std::size_t(10), std::size_t(XMLReader::kRawReadSize / 2 - 5), std::size_t(20000),
+        for (std::size_t at : {std::size_t(10), std::size_t(XMLReader::kRawReadSize - 5), std::size_t(20000),
                                std::size_t(XMLReader::kRawBufSize - 1)}) {
             for (const bool offsets : {true, false}) {
                 SCOPED_TRACE(testing::Message() << at << " offsets " << offsets);

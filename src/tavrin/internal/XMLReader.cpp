@@ -303,7 +303,6 @@ void XMLReader::commonInit(const XMLCh* const pubId, const XMLCh* const sysId) {
     fTranscoder = nullptr;
     fUnsizedXcoder = nullptr;
     fRefillChars = kRefillChars;
-    fRawReadSize = kRawReadSize;
     fNEL = false;
     fXMLVersion = Version1_0;
 
@@ -493,7 +492,6 @@ void XMLReader::noteTranscoder() {
     // Character sizes serve the source offsets only.
     fUnsizedXcoder = fCalculateSrcOfs ? nullptr : dynamic_cast<XMLUTF8Transcoder*>(fTranscoder);
     fRefillChars = fUnsizedXcoder ? kRefillChars / 2 : kRefillChars;
-    fRawReadSize = fUnsizedXcoder ? kRawReadSize / 2 : kRawReadSize;
 }
 
 void XMLReader::makeTranscoderByValue() {
@@ -657,7 +655,7 @@ bool XMLReader::refreshRawBuffer() {
     fRawBufIndex = 0;
     fRawBytesAvail = kept;
     XMLSize_t room = kRawBufSize - kept;
-    if (room > fRawReadSize) room = fRawReadSize;
+    if (room > kRawReadSize) room = kRawReadSize;
     const XMLSize_t got = fStream ? fStream->readBytes(fRawByteBuf + kept, room) : 0;
     fRawBytesAvail = kept + got;
     return got != 0;

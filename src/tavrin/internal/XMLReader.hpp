@@ -28,15 +28,15 @@ class XMLUTF8Transcoder;
 class XMLReader : public XMemory {
 public:
     /// kCharBufSize and kRawBufSize are the capacities. One refill decodes
-    /// at most kRefillChars characters and one stream read asks for at most
-    /// kRawReadSize bytes (half of each when UTF-8 is decoded without
-    /// character sizes), so the parts of the buffers in use stay small and
+    /// at most kRefillChars characters (half of them when UTF-8 is decoded
+    /// without character sizes) and one stream read asks for at most
+    /// kRawReadSize bytes, so the parts of the buffers in use stay small and
     /// hot in the data cache.
     enum Constants {
         kCharBufSize = 16 * 1024,
         kRawBufSize = 48 * 1024,
         kRefillChars = 4 * 1024,
-        kRawReadSize = 8 * 1024
+        kRawReadSize = 16 * 1024
     };
 
     enum RefFrom { InsideLiteral = 0, OutsideLiteral = 1 };
@@ -374,7 +374,6 @@ private:
     /// needed (no source offsets): it then decodes without them.
     XMLUTF8Transcoder* fUnsizedXcoder;
     XMLSize_t fRefillChars;
-    XMLSize_t fRawReadSize;
     Types fType;
     bool fNEL;
     XMLVersion fXMLVersion;
