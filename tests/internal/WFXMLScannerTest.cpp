@@ -104,6 +104,34 @@ TEST_F(WFXMLScannerTest, NamespaceUrisAndBindings) {
     EXPECT_TRUE(contains(plain.rec.events, "start:p:b empty"));
 }
 
+// The records of an element type are reused from tag to tag and keep what
+// they learnt about their prefix; the URI must still follow each binding in
+// scope, also after a binding has gone, in the next document and when the
+// record changes its name.
+TEST_F(WFXMLScannerTest, ReusedAttributeRecordsFollowEachBinding) {
+    WFFixture f;
+    f.scanner->setExitOnFirstFatal(false);
+    const std::string doc =
+        "<r xmlns:p='urn:1'><e p:x='1'/><s xmlns:p='urn:2'><e p:x='2'/><e p:x='3'/></s><e p:x='4'/>"
+        "<e q:x='5'/><e q:x='6' xmlns:q='urn:q'/><e p:y='7'/><e p:x='8'/></r>";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        f.rec.events.clear();
+        f.rec.errors.clear();
+        f.parse(doc);
+        EXPECT_EQ(f.rec.codes(), std::vector<unsigned int>{248});
+        for (const char* event : {"start:e{} p:x{urn:1}=1 empty", "start:e{} p:x{urn:2}=2 empty",
+                                  "start:e{} p:x{urn:2}=3 empty", "start:e{} p:x{urn:1}=4 empty",
+                                  "start:e{} q:x{urn:q}=6 xmlns:q{http://www.w3.org/2000/xmlns/}=urn:q empty",
+                                  "start:e{} p:y{urn:1}=7 empty", "start:e{} p:x{urn:1}=8 empty"})
+            EXPECT_TRUE(contains(f.rec.events, event)) << event;
+    }
+    // The other pool of a new scanner gives other ids; nothing is shared.
+    WFFixture other;
+    other.parse("<r xmlns:z='urn:z' xmlns:p='urn:3'><e p:x='1'/></r>");
+    EXPECT_TRUE(contains(other.rec.events, "start:e{} p:x{urn:3}=1 empty"));
+}
+
 std::string manyAttributes(int count, bool lastRepeatsFirst) {
     std::string doc = "<a xmlns:p='urn:x' xmlns:q='urn:x'";
     for (int i = 0; i < count; ++i) {

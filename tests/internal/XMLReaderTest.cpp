@@ -386,7 +386,8 @@ TEST(XMLReaderTest, SourceOffsets) {
 // falls relative to the buffers; every character before it is delivered
 // and the reader stands on the broken character when it throws.
 TEST(XMLReaderTest, TruncatedSequenceAtTheEndIsAnError) {
-    const std::size_t boundaries[] = {XMLReader::kCharBufSize, XMLReader::kRawBufSize};
+    const std::size_t boundaries[] = {XMLReader::kRefillChars / 2, XMLReader::kRefillChars, XMLReader::kRawReadSize,
+                                      XMLReader::kCharBufSize, XMLReader::kRawBufSize};
     const Bytes tails[] = {{0xC3}, {0xE4, 0xB8}, {0xF0, 0x90, 0x80}, {0xE4}};
     for (std::size_t boundary : boundaries) {
         for (int delta = -3; delta <= 3; ++delta) {
@@ -397,9 +398,13 @@ TEST(XMLReaderTest, TruncatedSequenceAtTheEndIsAnError) {
                 Bytes bytes(lead, 'a');
                 bytes[lead / 2] = '\n';
                 bytes = bytes + tail;
-                for (XMLSize_t chunk : {XMLSize_t(0), XMLSize_t(1023)}) {
+                // Stream chunk size and source offsets (without them UTF-8
+                // is decoded without character sizes).
+                const std::pair<XMLSize_t, bool> settings[] = {{0, true}, {1023, true}, {0, false}};
+                for (const auto& setting : settings) {
                     ReaderOptions o;
-                    o.chunk = chunk;
+                    o.chunk = setting.first;
+                    o.calcOffsets = setting.second;
                     ReaderPtr r = sensedReader(bytes, o);
                     XMLCh ch;
                     std::size_t n = 0;
@@ -447,18 +452,23 @@ TEST(XMLReaderTest, MalformedBytesArePositioned) {
         {{0xF8, 0x88, 0x80, 0x80, 0x80}, XMLExcepts::ExceededByteLimitByteByteSequence},
     };
     for (const Case& c : cases) {
-        for (std::size_t at : {std::size_t(10), std::size_t(20000), std::size_t(XMLReader::kRawBufSize - 1)}) {
-            SCOPED_TRACE(at);
-            Bytes bytes = ascii("<a>\n") + Bytes(at, 'b') + c.bad + ascii("</a>\n\n\n\n\n");
-            ReaderPtr r = sensedReader(bytes);
-            XMLCh ch;
-            std::size_t n = 0;
-            EXPECT_EQ(c.code, codeOf([&] {
-                          while (r->getNextChar(ch)) ++n;
-                      }));
-            EXPECT_EQ(at + 4, n);
-            EXPECT_EQ(2u, r->getLineNumber());
-            EXPECT_EQ(at + 1, r->getColumnNumber());
+        for (std::size_t at : {std::size_t(10), std::size_t(XMLReader::kRawReadSize - 5), std::size_t(20000),
+                               std::size_t(XMLReader::kRawBufSize - 1)}) {
+            for (const bool offsets : {true, false}) {
+                SCOPED_TRACE(testing::Message() << at << " offsets " << offsets);
+                Bytes bytes = ascii("<a>\n") + Bytes(at, 'b') + c.bad + ascii("</a>\n\n\n\n\n");
+                ReaderOptions o;
+                o.calcOffsets = offsets;
+                ReaderPtr r = sensedReader(bytes, o);
+                XMLCh ch;
+                std::size_t n = 0;
+                EXPECT_EQ(c.code, codeOf([&] {
+                              while (r->getNextChar(ch)) ++n;
+                          }));
+                EXPECT_EQ(at + 4, n);
+                EXPECT_EQ(2u, r->getLineNumber());
+                EXPECT_EQ(at + 1, r->getColumnNumber());
+            }
         }
     }
     // A byte outside a declared US-ASCII, early and late in a block.
@@ -707,6 +717,30 @@ TEST(XMLReaderTest, StringsAcrossBufferRefills) {
     EXPECT_EQ(Units(u"tail"), drain(*r));
     ReaderPtr m = sensedReader(utf8(big.substr(0, big.size() - 1) + u"?"));
     EXPECT_FALSE(m->skippedStringLong(big.c_str()));
+}
+
+// An end tag's name and '>' are consumed together when both are buffered
+// and match; otherwise nothing is consumed.
+TEST(XMLReaderTest, NameAndCloseAreTakenTogetherOrNotAtAll) {
+    struct Case {
+        const char* text;
+        const XMLCh* name;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"abc>z", u"abc", true},  {"p:a>z", u"p:a", true}, {"abd>z", u"abc", false}, {"abc >z", u"abc", false},
+        {"abcd>z", u"abc", false}, {"ab>z", u"abc", false},  {"abc", u"abc", false},   {"ab", u"abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReaderPtr r = sensedReader(ascii(c.text));
+        XMLCh ch;
+        ASSERT_TRUE(r->peekNextChar(ch));
+        EXPECT_EQ(c.taken, r->skippedNameAndClose(c.name));
+        ASSERT_TRUE(r->peekNextChar(ch));
+        EXPECT_EQ(c.taken ? u'z' : static_cast<XMLCh>(c.text[0]), ch);
+        EXPECT_EQ(c.taken ? 1 + XMLString::stringLen(c.name) + 1 : 1u, r->getColumnNumber());
+    }
 }
 
 TEST(XMLReaderTest, PlainContentRuns) {

@@ -125,3 +125,35 @@ TEST_F(QNameTest, Equality) {
     EXPECT_FALSE(QName(u"a:x", 0) == QName(u"b:x", 0));
     EXPECT_FALSE(QName(u"x", 0) == QName());
 }
+
+// The owner's key stays while the prefix does and goes with any change of it.
+TEST_F(QNameTest, PrefixKeyGoesWithThePrefix) {
+    QName name(u"p:a", 3);
+    EXPECT_EQ(0u, name.getPrefixKey());
+    const struct {
+        const char* label;
+        void (*change)(QName&);
+        bool keeps;
+    } cases[] = {
+        {"uri", [](QName& n) { n.setURI(9); }, true},
+        {"local part", [](QName& n) { n.setLocalPart(u"b"); }, true},
+        {"local part by length", [](QName& n) { n.setNLocalPart(u"bc", 1); }, true},
+        {"prefix", [](QName& n) { n.setPrefix(u"q"); }, false},
+        {"prefix by length", [](QName& n) { n.setNPrefix(u"qr", 1); }, false},
+        {"raw name", [](QName& n) { n.setName(u"q:a", 3); }, false},
+        {"raw name by length", [](QName& n) { n.setName(u"q:ab", 3, 1, 3); }, false},
+        {"unprefixed raw name", [](QName& n) { n.setName(u"ab", 2, -1, 3); }, false},
+        {"parts", [](QName& n) { n.setName(u"q", u"a", 3); }, false},
+        {"values", [](QName& n) { n.setValues(QName(u"q:a", 3)); }, false},
+        {"clean-up", [](QName& n) { n.cleanUp(); }, false},
+    };
+    for (const auto& c : cases) {
+        name.setName(u"p:a", 3);
+        name.setPrefixKey(42);
+        c.change(name);
+        EXPECT_EQ(c.keeps ? 42u : 0u, name.getPrefixKey()) << c.label;
+    }
+    name.setPrefixKey(7);
+    const QName copy(name);
+    EXPECT_EQ(0u, copy.getPrefixKey());
+}

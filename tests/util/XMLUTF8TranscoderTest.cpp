@@ -140,6 +140,44 @@ TEST_F(XMLUTF8TranscoderTest, AsciiRunsAtEveryAlignment) {
     XMLPlatformUtils::fgSSE2ok = sse2;
 }
 
+// Decoding without character sizes gives the same characters, stops at the
+// same places and fails the same way.
+TEST_F(XMLUTF8TranscoderTest, UnsizedDecodingMatchesSized) {
+    XMLUTF8Transcoder& utf8 = dynamic_cast<XMLUTF8Transcoder&>(*fTrans);
+    auto unsized = [&](const Bytes& in, XMLSize_t room) {
+        std::vector<XMLCh> out(room + 1);
+        Decoded d;
+        const XMLSize_t n = utf8.transcodeFromUnsized(in.data(), in.size(), out.data(), room, d.eaten);
+        d.text.assign(out.data(), n);
+        return d;
+    };
+    Bytes mixed;
+    for (XMLSize_t i = 0; i < 90; ++i) {
+        mixed.push_back(static_cast<XMLByte>('a' + i % 26));
+        if (i % 37 == 5) mixed.insert(mixed.end(), {0xE2, 0x82, 0xAC});
+        if (i % 41 == 7) mixed.insert(mixed.end(), {0xF0, 0x9F, 0x98, 0x80});
+    }
+    const Bytes inputs[] = {
+        mixed,
+        Bytes(70, 'x'),
+        {0x41, 0xC3, 0xA9, 0xE2, 0x82},  // partial tail
+        {0x41, 0xF0, 0x9F, 0x98, 0x80},
+    };
+    for (const Bytes& in : inputs) {
+        for (const XMLSize_t room : {XMLSize_t(1), XMLSize_t(2), XMLSize_t(17), XMLSize_t(33), in.size() + 2}) {
+            const Decoded a = decode(*fTrans, in, room);
+            const Decoded b = unsized(in, room);
+            EXPECT_EQ(a.text, b.text) << in.size() << " room " << room;
+            EXPECT_EQ(a.eaten, b.eaten) << in.size() << " room " << room;
+        }
+    }
+    const Bytes bad[] = {{0x41, 0xC3, 0x41}, {0xED, 0xA0, 0x80}, {0x41, 0xF8, 0x88, 0x80, 0x80, 0x80}};
+    for (const Bytes& in : bad) {
+        EXPECT_EQ(codeOf<UTFDataFormatException>([&] { decode(*fTrans, in); }),
+                  codeOf<UTFDataFormatException>([&] { unsized(in, in.size() + 2); }));
+    }
+}
+
 TEST_F(XMLUTF8TranscoderTest, Encodes) {
     const Encoded e = encode(*fTrans, u"A\u00E9\u20AC\U0001F600");
     EXPECT_EQ((Bytes{0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}), e.bytes);

@@ -8,44 +8,29 @@
 namespace tavrinc_3_3 {
 
 XMLAttr::XMLAttr(MemoryManager* const manager)
-    : fSpecified(false), fType(XMLAttDef::CData), fValueBufSz(0), fValueBuf(nullptr), fAttName(nullptr),
-      fMemoryManager(manager) {
-    fAttName = new (fMemoryManager) QName(fMemoryManager);
-}
+    : fSpecified(false), fType(XMLAttDef::CData), fValueBufSz(0), fValueBuf(nullptr), fMemoryManager(manager),
+      fAttName(manager) {}
 
 XMLAttr::XMLAttr(const unsigned int uriId, const XMLCh* const attrName, const XMLCh* const attrPrefix,
                  const XMLCh* const attrValue, const XMLAttDef::AttTypes type, const bool specified,
                  MemoryManager* const manager, DatatypeValidator*, const bool)
-    : fSpecified(specified), fType(type), fValueBufSz(0), fValueBuf(nullptr), fAttName(nullptr),
-      fMemoryManager(manager) {
-    try {
-        fAttName = new (fMemoryManager) QName(attrPrefix, attrName, uriId, fMemoryManager);
-        setValue(attrValue);
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
+    : fSpecified(specified), fType(type), fValueBufSz(0), fValueBuf(nullptr), fMemoryManager(manager),
+      fAttName(attrPrefix, attrName, uriId, manager) {
+    setValue(attrValue);
 }
 
 XMLAttr::XMLAttr(const unsigned int uriId, const XMLCh* const rawName, const XMLCh* const attrValue,
                  const XMLAttDef::AttTypes type, const bool specified, MemoryManager* const manager,
                  DatatypeValidator*, const bool)
-    : fSpecified(specified), fType(type), fValueBufSz(0), fValueBuf(nullptr), fAttName(nullptr),
-      fMemoryManager(manager) {
-    try {
-        fAttName = new (fMemoryManager) QName(rawName, uriId, fMemoryManager);
-        setValue(attrValue);
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
+    : fSpecified(specified), fType(type), fValueBufSz(0), fValueBuf(nullptr), fMemoryManager(manager),
+      fAttName(rawName, uriId, manager) {
+    setValue(attrValue);
 }
 
 XMLAttr::~XMLAttr() { cleanUp(); }
 
 void XMLAttr::cleanUp() {
-    delete fAttName;
-    fAttName = nullptr;
+    fAttName.cleanUp();
     fMemoryManager->deallocate(fValueBuf);
     fValueBuf = nullptr;
     fValueBufSz = 0;
@@ -53,20 +38,20 @@ void XMLAttr::cleanUp() {
 
 void XMLAttr::set(const unsigned int uriId, const XMLCh* const attrName, const XMLCh* const attrPrefix,
                   const XMLCh* const attrValue, const XMLAttDef::AttTypes type, DatatypeValidator*, const bool) {
-    fAttName->setName(attrPrefix, attrName, uriId);
+    fAttName.setName(attrPrefix, attrName, uriId);
     setValue(attrValue);
     fType = type;
 }
 
 void XMLAttr::set(const unsigned int uriId, const XMLCh* const attrRawName, const XMLCh* const attrValue,
                   const XMLAttDef::AttTypes type, DatatypeValidator*, const bool) {
-    fAttName->setName(attrRawName, uriId);
+    fAttName.setName(attrRawName, uriId);
     setValue(attrValue);
     fType = type;
 }
 
 void XMLAttr::setName(const unsigned int uriId, const XMLCh* const attrName, const XMLCh* const attrPrefix) {
-    fAttName->setName(attrPrefix, attrName, uriId);
+    fAttName.setName(attrPrefix, attrName, uriId);
 }
 
 void XMLAttr::setValue(const XMLCh* const newValue) {

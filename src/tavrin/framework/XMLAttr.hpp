@@ -12,7 +12,8 @@ class DatatypeValidator;
 
 /// The scanner's record of one attribute of the current start tag: name,
 /// value, type and whether it was written in the tag or defaulted. Records
-/// are reused from tag to tag, so the value buffer only grows.
+/// are reused from tag to tag, so the value buffer only grows. The name
+/// lives in the record itself, next to the value's pointer.
 class XMLAttr : public XMemory {
 public:
     explicit XMLAttr(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
@@ -27,14 +28,14 @@ public:
             DatatypeValidator* datatypeValidator = nullptr, const bool isSchema = false);
     ~XMLAttr();
 
-    QName* getAttName() const { return fAttName; }
-    const XMLCh* getName() const { return fAttName->getLocalPart(); }
-    const XMLCh* getPrefix() const { return fAttName->getPrefix(); }
-    const XMLCh* getQName() const { return fAttName->getRawName(); }
+    QName* getAttName() const { return const_cast<QName*>(&fAttName); }
+    const XMLCh* getName() const { return fAttName.getLocalPart(); }
+    const XMLCh* getPrefix() const { return fAttName.getPrefix(); }
+    const XMLCh* getQName() const { return fAttName.getRawName(); }
     bool getSpecified() const { return fSpecified; }
     XMLAttDef::AttTypes getType() const { return fType; }
     const XMLCh* getValue() const { return fValueBuf; }
-    unsigned int getURIId() const { return fAttName->getURI(); }
+    unsigned int getURIId() const { return fAttName.getURI(); }
 
     /// Sets name, value and type; leaves the specified flag.
     void set(const unsigned int uriId, const XMLCh* const attrName, const XMLCh* const attrPrefix,
@@ -58,7 +59,7 @@ public:
         }
         growValue(newValue, newLen);
     }
-    void setURIId(const unsigned int uriId) { fAttName->setURI(uriId); }
+    void setURIId(const unsigned int uriId) { fAttName.setURI(uriId); }
 
     /// Characters the value buffer can hold, without the terminator.
     XMLSize_t getValueBufSz() const { return fValueBufSz; }
@@ -74,8 +75,8 @@ private:
     XMLAttDef::AttTypes fType;
     XMLSize_t fValueBufSz;
     XMLCh* fValueBuf;
-    QName* fAttName;
     MemoryManager* fMemoryManager;
+    QName fAttName;
 };
 
 }  // namespace tavrinc_3_3

@@ -98,6 +98,9 @@ public:
     }
     ValueVectorOf<PrefMapElem*>* getNamespaceMap() const;
     unsigned int getPrefixId(const XMLCh* const prefix) const { return fPrefixPool.getId(prefix); }
+    /// The same through a small cache of recently seen prefixes. Ids never
+    /// change once given, so a caller may keep them for the stack's life.
+    unsigned int prefixIdOf(const XMLCh* const prefix) const;
     const XMLCh* getPrefixForId(unsigned int prefId) const { return fPrefixPool.getValueForId(prefId); }
     unsigned int getEmptyNamespaceId() const { return fEmptyNamespaceId; }
 
@@ -113,9 +116,6 @@ private:
     [[noreturn]] void throwEmpty() const;
     static void appendBinding(StackElem* const elem, const unsigned int prefId, const unsigned int uriId,
                               MemoryManager* const manager);
-    /// The prefix pool's id of a prefix (0 when it has none), through a
-    /// small cache of recently seen prefixes: ids never change once given.
-    unsigned int prefixIdOf(const XMLCh* const prefix) const;
     /// The walk over the levels with bindings behind mapPrefixIdToURI.
     unsigned int lookUpPrefixId(const unsigned int prefixId, bool& unknown) const;
     unsigned int addOrFindPrefix(const XMLCh* const prefix);

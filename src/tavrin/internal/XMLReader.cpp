@@ -8,6 +8,7 @@
 #include <tavrin/util/XMLString.hpp>
 #include <tavrin/util/XMLTransService.hpp>
 #include <tavrin/util/XMLTranscoder.hpp>
+#include <tavrin/util/XMLUTF8Transcoder.hpp>
 #include <tavrin/util/XMLUni.hpp>
 
 #include <cstring>
@@ -300,6 +301,8 @@ void XMLReader::commonInit(const XMLCh* const pubId, const XMLCh* const sysId) {
     fSystemId = nullptr;
     fSwapped = false;
     fTranscoder = nullptr;
+    fUnsizedXcoder = nullptr;
+    fRefillChars = kRefillChars;
     fNEL = false;
     fXMLVersion = Version1_0;
 
@@ -479,15 +482,23 @@ void XMLReader::insertLeadingSpace() {
 void XMLReader::makeTranscoderByName(const XMLCh* const name) {
     XMLTransService::Codes res;
     fTranscoder = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(name, res, kCharBufSize, fMemoryManager);
+    noteTranscoder();
     if (!fTranscoder)
         ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableCreateConverterEncoding, fEncodingStr,
                             fMemoryManager);
+}
+
+void XMLReader::noteTranscoder() {
+    // Character sizes serve the source offsets only.
+    fUnsizedXcoder = fCalculateSrcOfs ? nullptr : dynamic_cast<XMLUTF8Transcoder*>(fTranscoder);
+    fRefillChars = fUnsizedXcoder ? kRefillChars / 2 : kRefillChars;
 }
 
 void XMLReader::makeTranscoderByValue() {
     XMLTransService::Codes res;
     fTranscoder =
         XMLPlatformUtils::fgTransService->makeNewTranscoderFor(fEncoding, res, kCharBufSize, fMemoryManager);
+    noteTranscoder();
     if (!fTranscoder)
         ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableCreateConverterEncoding, fEncodingStr,
                             fMemoryManager);
@@ -643,7 +654,9 @@ bool XMLReader::refreshRawBuffer() {
     if (kept && fRawBufIndex) std::memmove(fRawByteBuf, fRawByteBuf + fRawBufIndex, kept);
     fRawBufIndex = 0;
     fRawBytesAvail = kept;
-    const XMLSize_t got = fStream ? fStream->readBytes(fRawByteBuf + kept, kRawBufSize - kept) : 0;
+    XMLSize_t room = kRawBufSize - kept;
+    if (room > kRawReadSize) room = kRawReadSize;
+    const XMLSize_t got = fStream ? fStream->readBytes(fRawByteBuf + kept, room) : 0;
     fRawBytesAvail = kept + got;
     return got != 0;
 }
@@ -658,10 +671,11 @@ XMLSize_t XMLReader::xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const
             bytesLeft = fRawBytesAvail;
             if (bytesLeft == 0) return 0;
             if (retry && !gotMore) {
-                // The stream has ended inside a character. With a full
-                // buffer of room that is a truncated sequence; otherwise the
-                // characters still buffered come first.
-                if (maxChars < kCharBufSize) return 0;
+                // The stream has ended inside a character. With no
+                // characters left in the buffer that is a truncated
+                // sequence; otherwise the characters still buffered come
+                // first.
+                if (bufToFill != fCharBuf) return 0;
                 ThrowXMLwithMemMgr(TranscodingException, XMLExcepts::InvalidMultiByteSequence, fMemoryManager);
             }
         }
@@ -669,8 +683,10 @@ XMLSize_t XMLReader::xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const
         XMLSize_t bytesEaten = 0;
         XMLSize_t charsDone = 0;
         try {
-            charsDone = fTranscoder->transcodeFrom(fRawByteBuf + fRawBufIndex, bytesLeft, bufToFill, maxChars,
-                                                   bytesEaten, charSizes);
+            charsDone = fUnsizedXcoder ? fUnsizedXcoder->transcodeFromUnsized(fRawByteBuf + fRawBufIndex, bytesLeft,
+                                                                              bufToFill, maxChars, bytesEaten)
+                                       : fTranscoder->transcodeFrom(fRawByteBuf + fRawBufIndex, bytesLeft, bufToFill,
+                                                                    maxChars, bytesEaten, charSizes);
         } catch (const XMLException&) {
             // Deliver the characters in front of the bad bytes first, so the
             // error is raised when the reader stands on them: find the longest
@@ -724,12 +740,14 @@ bool XMLReader::refreshCharBuffer() {
 
     if (charsLeft && fCharIndex) {
         std::memmove(fCharBuf, fCharBuf + fCharIndex, charsLeft * sizeof(XMLCh));
-        std::memmove(fCharSizeBuf, fCharSizeBuf + fCharIndex, charsLeft);
+        if (!fUnsizedXcoder) std::memmove(fCharSizeBuf, fCharSizeBuf + fCharIndex, charsLeft);
     }
     fColBase += fCharIndex;
     fCharIndex = 0;
     fCharsAvail = charsLeft;
-    fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft, fCharSizeBuf + charsLeft, kCharBufSize - charsLeft);
+    XMLSize_t room = kCharBufSize - charsLeft;
+    if (room > fRefillChars) room = fRefillChars;
+    fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft, fCharSizeBuf + charsLeft, room);
 
     if (fCharsAvail == 0) {
         if (fType == ParameterEntity && fRefFrom == OutsideLiteral && !fSentTrailingSpace) {
@@ -1284,6 +1302,7 @@ bool XMLReader::setEncoding(const XMLCh* const newEncoding) {
         if (newBaseEncoding == XMLRecognizer::UnlistedEncoding) {
             delete fTranscoder;
             fTranscoder = nullptr;
+            fUnsizedXcoder = nullptr;
             makeTranscoderByName(fEncodingStr);
         }
     }
@@ -1292,6 +1311,7 @@ bool XMLReader::setEncoding(const XMLCh* const newEncoding) {
         XMLTransService::Codes res;
         fTranscoder = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(newBaseEncoding, res, kCharBufSize,
                                                                              fMemoryManager);
+        noteTranscoder();
         if (!fTranscoder)
             ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableCreateConverterEncoding, fEncodingStr,
                                 fMemoryManager);

@@ -11,6 +11,7 @@ namespace tavrinc_3_3 {
 
 class BinInputStream;
 class XMLTranscoder;
+class XMLUTF8Transcoder;
 
 /// Turns one entity (the document, an external entity or the replacement
 /// text of an internal entity) into a stream of XMLCh. The reader owns the
@@ -26,7 +27,17 @@ class XMLTranscoder;
 /// line and column points at the offending bytes.
 class XMLReader : public XMemory {
 public:
-    enum Constants { kCharBufSize = 16 * 1024, kRawBufSize = 48 * 1024 };
+    /// kCharBufSize and kRawBufSize are the capacities. One refill decodes
+    /// at most kRefillChars characters (half of them when UTF-8 is decoded
+    /// without character sizes) and one stream read asks for at most
+    /// kRawReadSize bytes, so the parts of the buffers in use stay small and
+    /// hot in the data cache.
+    enum Constants {
+        kCharBufSize = 16 * 1024,
+        kRawBufSize = 48 * 1024,
+        kRefillChars = 4 * 1024,
+        kRawReadSize = 16 * 1024
+    };
 
     enum RefFrom { InsideLiteral = 0, OutsideLiteral = 1 };
     enum Types { ParameterEntity = 0, GeneralEntity = 1 };
@@ -250,6 +261,20 @@ public:
         return true;
     }
 
+    /// As skippedNameAndClose for a terminated name, compared as it is
+    /// read (no length needed).
+    bool skippedNameAndClose(const XMLCh* const name) {
+        const XMLCh* const cur = fCharBuf + fCharIndex;
+        const XMLSize_t avail = fCharsAvail - fCharIndex;
+        XMLSize_t i = 0;
+        for (; name[i]; ++i) {
+            if (i == avail || cur[i] != name[i]) return false;
+        }
+        if (i == avail || cur[i] != u'>') return false;
+        fCharIndex += i + 1;
+        return true;
+    }
+
     // ---- Position and identity ----
     XMLFileLoc getLineNumber() const { return fCurLine; }
     XMLFileLoc getColumnNumber() const { return fColBase + fCharIndex; }
@@ -289,6 +314,8 @@ private:
                              const XMLSize_t maxChars);
     void makeTranscoderByName(const XMLCh* const name);
     void makeTranscoderByValue();
+    /// Called whenever fTranscoder changes.
+    void noteTranscoder();
     void computeOffsets();
     void insertLeadingSpace();
 
@@ -343,6 +370,10 @@ private:
     bool fSwapped;
     bool fThrowAtEnd;
     XMLTranscoder* fTranscoder;
+    /// fTranscoder when it is the UTF-8 one and no character sizes are
+    /// needed (no source offsets): it then decodes without them.
+    XMLUTF8Transcoder* fUnsizedXcoder;
+    XMLSize_t fRefillChars;
     Types fType;
     bool fNEL;
     XMLVersion fXMLVersion;

@@ -1099,8 +1099,10 @@ unsigned int XMLScanner::resolvePrefix(const XMLCh* const prefix, const ElemStac
         if (mode == ElemStack::Mode_Attribute) return fEmptyNamespaceId;
         return fElemStack.mapEmptyPrefixToURI();
     }
-    if (XMLString::equals(prefix, XMLUni::fgXMLNSString)) return fXMLNSNamespaceId;
-    if (XMLString::equals(prefix, XMLUni::fgXMLString)) return fXMLNamespaceId;
+    if (prefix[0] == u'x') {
+        if (XMLString::equals(prefix, XMLUni::fgXMLNSString)) return fXMLNSNamespaceId;
+        if (XMLString::equals(prefix, XMLUni::fgXMLString)) return fXMLNamespaceId;
+    }
     if (mode == ElemStack::Mode_Attribute && (!prefix || !*prefix)) return fEmptyNamespaceId;
 
     bool unknown = false;
@@ -1669,10 +1671,22 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
     }
 
     // Prefixes resolve against every binding of the tag, also later ones.
+    // None of them is "xml" or "xmlns". A record keeps the prefix pool id
+    // of its prefix while the prefix stays, so mostly the lookup goes by id.
     const XMLSize_t unresolved = fUndeclaredAttrs->size();
     for (XMLSize_t i = 0; i < unresolved; ++i) {
         XMLAttr* const curAtt = fUndeclaredAttrs->elementAt(i);
-        curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::Mode_Attribute));
+        QName* const attName = curAtt->getAttName();
+        const unsigned int prefixId = attName->getPrefixKey();
+        bool unknown = true;
+        unsigned int uriId = 0;
+        if (prefixId) uriId = fElemStack.mapPrefixIdToURI(prefixId, unknown);
+        if (unknown) {
+            const XMLCh* const prefix = attName->getPrefix();
+            uriId = resolvePrefix(prefix, ElemStack::Mode_Attribute);
+            attName->setPrefixKey(fElemStack.prefixIdOf(prefix));
+        }
+        curAtt->setURIId(uriId);
     }
 
     bool toUseHashTable = false;
@@ -1719,9 +1733,8 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
 bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t startReaderNum) {
     // Mostly the name and '>' follow at once, in the buffer of the reader
     // the start tag came from.
+    if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName)) return true;
     const XMLSize_t nameLen = XMLString::stringLen(rawName);
-    if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName, nameLen))
-        return true;
     // A name that fits well into one character buffer is compared in one go.
     const bool matched = nameLen < XMLReader::kCharBufSize / 4
                              ? fReaderMgr.skippedString(rawName)

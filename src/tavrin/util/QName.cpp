@@ -15,7 +15,7 @@ const XMLSize_t kSlack = 8;
 }  // namespace
 
 QName::QName(MemoryManager* const manager)
-    : fPrefixBufSz(0), fLocalPartBufSz(0), fRawNameBufSz(0), fURIId(0), fPrefix(nullptr),
+    : fPrefixBufSz(0), fLocalPartBufSz(0), fRawNameBufSz(0), fURIId(0), fPrefixKey(0), fPrefix(nullptr),
       fLocalPart(nullptr), fRawName(nullptr), fMemoryManager(manager) {}
 
 QName::QName(const XMLCh* const prefix, const XMLCh* const localPart, const unsigned int uriId,
@@ -41,7 +41,7 @@ QName::QName(const XMLCh* const rawName, const unsigned int uriId, MemoryManager
 
 QName::QName(const QName& qname)
     : XSerializable(qname), XMemory(qname), fPrefixBufSz(0), fLocalPartBufSz(0), fRawNameBufSz(0), fURIId(0),
-      fPrefix(nullptr), fLocalPart(nullptr), fRawName(nullptr), fMemoryManager(qname.fMemoryManager) {
+      fPrefixKey(0), fPrefix(nullptr), fLocalPart(nullptr), fRawName(nullptr), fMemoryManager(qname.fMemoryManager) {
     try {
         setValues(qname);
     } catch (...) {
@@ -92,6 +92,7 @@ void QName::store(XMLCh*& buf, XMLSize_t& bufSz, const XMLCh* const src, const X
 
 void QName::setName(const XMLCh* const prefix, const XMLCh* const localPart, const unsigned int uriId) {
     store(fPrefix, fPrefixBufSz, prefix, XMLString::stringLen(prefix));
+    fPrefixKey = 0;
     store(fLocalPart, fLocalPartBufSz, localPart, XMLString::stringLen(localPart));
     clearRawName();
     fURIId = uriId;
@@ -106,6 +107,7 @@ void QName::setName(const XMLCh* const rawName, const unsigned int uriId) {
 
 void QName::setName(const XMLCh* const rawName, const XMLSize_t rawLen, const int colonPos,
                     const unsigned int uriId) {
+    fPrefixKey = 0;
     if (colonPos < 0) {
         store(fPrefix, fPrefixBufSz, nullptr, 0);
         clearRawName();
@@ -121,11 +123,13 @@ void QName::setName(const XMLCh* const rawName, const XMLSize_t rawLen, const in
 
 void QName::setPrefix(const XMLCh* prefix) {
     store(fPrefix, fPrefixBufSz, prefix, XMLString::stringLen(prefix));
+    fPrefixKey = 0;
     clearRawName();
 }
 
 void QName::setNPrefix(const XMLCh* prefix, const XMLSize_t newLen) {
     store(fPrefix, fPrefixBufSz, prefix, prefix ? newLen : 0);
+    fPrefixKey = 0;
     clearRawName();
 }
 
@@ -160,6 +164,7 @@ void QName::cleanUp() {
     if (fRawName) fMemoryManager->deallocate(fRawName);
     fPrefix = fLocalPart = fRawName = nullptr;
     fPrefixBufSz = fLocalPartBufSz = fRawNameBufSz = 0;
+    fPrefixKey = 0;
 }
 
 TAVRIN_IMPLEMENT_SERIALIZABLE(QName)

@@ -60,6 +60,10 @@ public:
     void setLocalPart(const XMLCh* localPart);
     void setNLocalPart(const XMLCh* localPart, const XMLSize_t newLen);
     void setURI(const unsigned int uriId) { fURIId = uriId; }
+    /// A number the owner may attach to the current prefix, such as its id
+    /// in a pool of the owner's; every change of the prefix resets it to 0.
+    unsigned int getPrefixKey() const { return fPrefixKey; }
+    void setPrefixKey(const unsigned int key) { fPrefixKey = key; }
     void setValues(const QName& qname);
 
     bool operator==(const QName& qname) const;
@@ -80,6 +84,7 @@ private:
     XMLSize_t fLocalPartBufSz;
     mutable XMLSize_t fRawNameBufSz;
     unsigned int fURIId;
+    unsigned int fPrefixKey;
     XMLCh* fPrefix;
     XMLCh* fLocalPart;
     mutable XMLCh* fRawName;

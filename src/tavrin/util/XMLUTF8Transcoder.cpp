@@ -34,7 +34,9 @@ const XMLByte gLeadValue[6] = {0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 const XMLByte gLeadBits[6] = {0x7F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
 
 // Copies the run of bytes below 80 hex at the start of src (at most count
-// bytes) to dst, with a character size of 1 each; returns its length.
+// bytes) to dst, with a character size of 1 each when kSizes; returns its
+// length.
+template <bool kSizes>
 inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, XMLCh* const dst,
                               unsigned char* const sizes) {
     XMLSize_t i = 0;
@@ -50,8 +52,10 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(a, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 16), _mm_unpacklo_epi8(b, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 24), _mm_unpackhi_epi8(b, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i + 16), ones);
+            if (kSizes) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i + 16), ones);
+            }
         }
         for (; i + 16 <= count; i += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -61,7 +65,7 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
             // by whatever decodes next.
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(a, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(a, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
+            if (kSizes) _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
             if (mask != 0) return i + static_cast<XMLSize_t>(__builtin_ctz(static_cast<unsigned int>(mask)));
         }
     }
@@ -71,18 +75,18 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
         std::memcpy(word, src + i, 16);
         if ((word[0] | word[1]) & 0x8080808080808080ULL) break;
         for (XMLSize_t k = 0; k < 16; ++k) dst[i + k] = src[i + k];
-        std::memset(sizes + i, 1, 16);
+        if (kSizes) std::memset(sizes + i, 1, 16);
     }
     for (; i + 8 <= count; i += 8) {
         XMLUInt64 word;
         std::memcpy(&word, src + i, 8);
         if (word & 0x8080808080808080ULL) break;
         for (XMLSize_t k = 0; k < 8; ++k) dst[i + k] = src[i + k];
-        std::memset(sizes + i, 1, 8);
+        if (kSizes) std::memset(sizes + i, 1, 8);
     }
     while (i < count && src[i] < 0x80) {
         dst[i] = src[i];
-        sizes[i] = 1;
+        if (kSizes) sizes[i] = 1;
         ++i;
     }
     return i;
@@ -134,6 +138,19 @@ XMLUTF8Transcoder::~XMLUTF8Transcoder() {}
 XMLSize_t XMLUTF8Transcoder::transcodeFrom(const XMLByte* const srcData, const XMLSize_t srcCount,
                                            XMLCh* const toFill, const XMLSize_t maxChars,
                                            XMLSize_t& bytesEaten, unsigned char* const charSizes) {
+    return decode<true>(srcData, srcCount, toFill, maxChars, bytesEaten, charSizes);
+}
+
+XMLSize_t XMLUTF8Transcoder::transcodeFromUnsized(const XMLByte* const srcData, const XMLSize_t srcCount,
+                                                  XMLCh* const toFill, const XMLSize_t maxChars,
+                                                  XMLSize_t& bytesEaten) {
+    return decode<false>(srcData, srcCount, toFill, maxChars, bytesEaten, nullptr);
+}
+
+template <bool kSizes>
+XMLSize_t XMLUTF8Transcoder::decode(const XMLByte* const srcData, const XMLSize_t srcCount, XMLCh* const toFill,
+                                    const XMLSize_t maxChars, XMLSize_t& bytesEaten,
+                                    unsigned char* const charSizes) {
     bytesEaten = 0;
     if (srcCount == 0 || maxChars == 0) return 0;
 
@@ -148,10 +165,10 @@ XMLSize_t XMLUTF8Transcoder::transcodeFrom(const XMLByte* const srcData, const X
         if (*srcPtr < 0x80) {
             const XMLSize_t room = std::min(static_cast<XMLSize_t>(srcEnd - srcPtr),
                                             static_cast<XMLSize_t>(outEnd - outPtr));
-            const XMLSize_t run = copyASCIIRun(srcPtr, room, outPtr, sizePtr);
+            const XMLSize_t run = copyASCIIRun<kSizes>(srcPtr, room, outPtr, sizePtr);
             srcPtr += run;
             outPtr += run;
-            sizePtr += run;
+            if (kSizes) sizePtr += run;
             continue;
         }
 
@@ -162,7 +179,7 @@ XMLSize_t XMLUTF8Transcoder::transcodeFrom(const XMLByte* const srcData, const X
         // irregularity is left to the checks below.
         if (lead >= 0xC2 && lead <= 0xDF && srcLeft >= 2 && (srcPtr[1] & 0xC0) == 0x80) {
             *outPtr++ = static_cast<XMLCh>((UCS4Ch(lead & 0x1F) << 6) | (srcPtr[1] & 0x3F));
-            *sizePtr++ = 2;
+            if (kSizes) *sizePtr++ = 2;
             srcPtr += 2;
             continue;
         }
@@ -170,7 +187,7 @@ XMLSize_t XMLUTF8Transcoder::transcodeFrom(const XMLByte* const srcData, const X
             const UCS4Ch v = (UCS4Ch(lead & 0x0F) << 12) | (UCS4Ch(srcPtr[1] & 0x3F) << 6) | (srcPtr[2] & 0x3F);
             if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
                 *outPtr++ = static_cast<XMLCh>(v);
-                *sizePtr++ = 3;
+                if (kSizes) *sizePtr++ = 3;
                 srcPtr += 3;
                 continue;
             }
@@ -227,11 +244,11 @@ XMLSize_t XMLUTF8Transcoder::transcodeFrom(const XMLByte* const srcData, const X
             value -= 0x10000;
             *outPtr++ = static_cast<XMLCh>((value >> 10) + 0xD800);
             *outPtr++ = static_cast<XMLCh>((value & 0x3FF) + 0xDC00);
-            *sizePtr++ = 4;
-            *sizePtr++ = 0;
+            if (kSizes) *sizePtr++ = 4;
+            if (kSizes) *sizePtr++ = 0;
         } else {
             *outPtr++ = static_cast<XMLCh>(value);
-            *sizePtr++ = static_cast<unsigned char>(trailingBytes + 1);
+            if (kSizes) *sizePtr++ = static_cast<unsigned char>(trailingBytes + 1);
         }
         srcPtr += trailingBytes + 1;
     }

@@ -21,6 +21,14 @@ public:
                           const UnRepOpts options) override;
     bool canTranscodeTo(const unsigned int toCheck) override;
 
+    /// As transcodeFrom, for a caller that needs no character sizes.
+    XMLSize_t transcodeFromUnsized(const XMLByte* const srcData, const XMLSize_t srcCount, XMLCh* const toFill,
+                                   const XMLSize_t maxChars, XMLSize_t& bytesEaten);
+
+private:
+    template <bool kSizes>
+    XMLSize_t decode(const XMLByte* const srcData, const XMLSize_t srcCount, XMLCh* const toFill,
+                     const XMLSize_t maxChars, XMLSize_t& bytesEaten, unsigned char* const charSizes);
 };
 
 }  // namespace tavrinc_3_3
