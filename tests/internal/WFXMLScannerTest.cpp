@@ -46,6 +46,11 @@ TEST_F(WFXMLScannerTest, NamespaceErrors) {
         {"<?xml version='1.1'?><a xmlns:p=''/>", {}},
         {"<?xml version='1.1'?><a xmlns:p='urn:p'><b xmlns:p=''><p:c/></b></a>", {248}},
         {"<?xml version='1.1'?><a xmlns:p='urn:p'><b xmlns:p='' p:x='1'/></a>", {}},
+        // An element type seen before resolves its prefix again in each scope.
+        {"<a xmlns:p='urn:p'><p:c/><p:c/></a>", {}},
+        {"<a><b xmlns:p='urn:p'><p:c/></b><p:c/><p:c/></a>", {248, 248}},
+        {"<?xml version='1.1'?><a xmlns:p='urn:p'><p:c/><b xmlns:p=''><p:c/><p:c/></b><p:c/></a>", {248, 248}},
+        {"<xml:a><xml:a/></xml:a>", {}},
         {"<a xmlns='http://www.w3.org/2000/xmlns/'/>", {266}},
         {"<a xmlns='http://www.w3.org/XML/1998/namespace'/>", {268}},
         {"<a xmlns:xml='http://www.w3.org/XML/1998/namespace'/>", {}},
@@ -130,6 +135,38 @@ TEST_F(WFXMLScannerTest, ReusedAttributeRecordsFollowEachBinding) {
     WFFixture other;
     other.parse("<r xmlns:z='urn:z' xmlns:p='urn:3'><e p:x='1'/></r>");
     EXPECT_TRUE(contains(other.rec.events, "start:e{} p:x{urn:3}=1 empty"));
+}
+
+// A declaration at the same place of the same element type may name
+// another URI each time, and the pool may be emptied between documents: the
+// binding always follows the value written.
+TEST_F(WFXMLScannerTest, RepeatedDeclarationsFollowTheirValues) {
+    WFFixture f;
+    const std::string doc =
+        "<r><e xmlns:q='urn:a' q:x='1'/><e xmlns:q='urn:b' q:x='2'/><e xmlns:q='urn:a' q:x='3'/>"
+        "<e xmlns='urn:d'/><e xmlns=''/><e xmlns='urn:d'/></r>";
+    const std::vector<std::string> expected = {
+        "start:e{} xmlns:q{http://www.w3.org/2000/xmlns/}=urn:a q:x{urn:a}=1 empty",
+        "start:e{} xmlns:q{http://www.w3.org/2000/xmlns/}=urn:b q:x{urn:b}=2 empty",
+        "start:e{} xmlns:q{http://www.w3.org/2000/xmlns/}=urn:a q:x{urn:a}=3 empty",
+        "start:e{urn:d} xmlns{}=urn:d empty",
+        "start:e{} xmlns{}= empty",
+        "start:e{urn:d} xmlns{}=urn:d empty"};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        f.rec.events.clear();
+        f.parse(doc);
+        EXPECT_TRUE(f.rec.errors.empty());
+        std::vector<std::string> starts;
+        for (const std::string& event : f.rec.events)
+            if (event.rfind("start:e", 0) == 0) starts.push_back(event);
+        EXPECT_EQ(starts, expected);
+        // Other strings under the old ids for the next round.
+        f.uriPool.flushAll();
+        f.uriPool.addOrFind(u"urn:filler");
+        f.uriPool.addOrFind(u"urn:b");
+        f.scanner->setURIStringPool(&f.uriPool);
+    }
 }
 
 std::string manyAttributes(int count, bool lastRepeatsFirst) {

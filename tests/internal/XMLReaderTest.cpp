@@ -730,16 +730,29 @@ TEST(XMLReaderTest, NameAndCloseAreTakenTogetherOrNotAtAll) {
     const Case cases[] = {
         {"abc>z", u"abc", true},  {"p:a>z", u"p:a", true}, {"abd>z", u"abc", false}, {"abc >z", u"abc", false},
         {"abcd>z", u"abc", false}, {"ab>z", u"abc", false},  {"abc", u"abc", false},   {"ab", u"abc", false},
+        // Longer names go by groups of four units: a difference anywhere
+        // in them counts.
+        {"p:ab>z", u"p:ab", true}, {"p:ac>z", u"p:ab", false}, {"q:ab>z", u"p:ab", false},
+        {"geo:pt>z", u"geo:pt", true}, {"geo:pu>z", u"geo:pt", false}, {"geo:qt>z", u"geo:pt", false},
+        {"dc:title>z", u"dc:title", true}, {"dc:titld>z", u"dc:title", false}, {"dc:tItle>z", u"dc:title", false},
+        {"p:discount>z", u"p:discount", true}, {"p:discounu>z", u"p:discount", false},
+        {"p:discoXnt>z", u"p:discount", false}, {"p:discount >z", u"p:discount", false},
+        {"p:discount", u"p:discount", false}, {"p:disc", u"p:discount", false},
+        {"dc:identifier>z", u"dc:identifier", true}, {"dc:identifieR>z", u"dc:identifier", false},
+        {"dc:Identifier>z", u"dc:identifier", false}, {"dc:identifier2>z", u"dc:identifier", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        ReaderPtr r = sensedReader(ascii(c.text));
-        XMLCh ch;
-        ASSERT_TRUE(r->peekNextChar(ch));
-        EXPECT_EQ(c.taken, r->skippedNameAndClose(c.name));
-        ASSERT_TRUE(r->peekNextChar(ch));
-        EXPECT_EQ(c.taken ? u'z' : static_cast<XMLCh>(c.text[0]), ch);
-        EXPECT_EQ(c.taken ? 1 + XMLString::stringLen(c.name) + 1 : 1u, r->getColumnNumber());
+    for (const bool withLength : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (withLength ? " (length given)" : ""));
+            ReaderPtr r = sensedReader(ascii(c.text));
+            XMLCh ch;
+            ASSERT_TRUE(r->peekNextChar(ch));
+            const XMLSize_t len = XMLString::stringLen(c.name);
+            EXPECT_EQ(c.taken, withLength ? r->skippedNameAndClose(c.name, len) : r->skippedNameAndClose(c.name));
+            ASSERT_TRUE(r->peekNextChar(ch));
+            EXPECT_EQ(c.taken ? u'z' : static_cast<XMLCh>(c.text[0]), ch);
+            EXPECT_EQ(c.taken ? 1 + len + 1 : 1u, r->getColumnNumber());
+        }
     }
 }
 

@@ -83,6 +83,7 @@ XMLSize_t ElemStack::addLevel() {
     elem->fCurrentScope = static_cast<unsigned int>(-2);
     elem->fCurrentGrammar = nullptr;
     elem->fPrefixColonPos = -1;
+    elem->fNameLen = 0;
     if (fStackTop) {
         const StackElem* const parent = fStack[fStackTop - 1];
         elem->fPrevBoundLevel = parent->fMapCount ? static_cast<long>(fStackTop - 1) : parent->fPrevBoundLevel;
@@ -93,10 +94,11 @@ XMLSize_t ElemStack::addLevel() {
     return fStackTop++;
 }
 
-XMLSize_t ElemStack::addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum) {
+XMLSize_t ElemStack::addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum, const XMLSize_t nameLen) {
     const XMLSize_t index = addLevel();
     fStack[index]->fThisElement = toSet;
     fStack[index]->fReaderNum = readerNum;
+    fStack[index]->fNameLen = nameLen;
     return index;
 }
 
@@ -118,6 +120,7 @@ void ElemStack::setElement(XMLElementDecl* const toSet, const XMLSize_t readerNu
     StackElem* const elem = top();
     elem->fThisElement = toSet;
     elem->fReaderNum = readerNum;
+    elem->fNameLen = 0;
 }
 
 XMLSize_t ElemStack::addChild(QName* const child, const bool toParent) {

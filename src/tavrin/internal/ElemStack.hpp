@@ -48,6 +48,9 @@ public:
         /// The nearest level below with bindings, or -1; lookups skip the
         /// levels between.
         long fPrevBoundLevel;
+        /// The length of the element's raw name when the scanner gave it,
+        /// else 0.
+        XMLSize_t fNameLen;
     };
 
     explicit ElemStack(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
@@ -55,7 +58,7 @@ public:
 
     // ---- Stack ----
     XMLSize_t addLevel();
-    XMLSize_t addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum);
+    XMLSize_t addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum, const XMLSize_t nameLen = 0);
     const StackElem* popTop();
     const StackElem* topElement() const;
     void setElement(XMLElementDecl* const toSet, const XMLSize_t readerNum);

@@ -147,7 +147,7 @@ void WFXMLScanner::scanStartTagToken(bool& gotData) {
         scanStartTag(gotData);
 }
 
-DTDElementDecl* WFXMLScanner::takeCachedElementName(const bool namespaces) {
+DTDElementDecl* WFXMLScanner::takeCachedElementName(const bool namespaces, XMLSize_t& nameLen) {
     XMLReader* const reader = fReaderMgr.getCurrentReader();
     int colonPos = -1;
     const XMLSize_t len = reader->peekBufferedName(namespaces, colonPos);
@@ -159,23 +159,26 @@ DTDElementDecl* WFXMLScanner::takeCachedElementName(const bool namespaces) {
         if (cached.name[i] != name[i]) return nullptr;
     }
     reader->skipBufferedUnits(len);
+    nameLen = len;
     return cached.decl;
 }
 
 void WFXMLScanner::scanStartTag(bool& gotData) {
-    DTDElementDecl* elemDecl = takeCachedElementName(false);
+    XMLSize_t nameLen = 0;
+    DTDElementDecl* elemDecl = takeCachedElementName(false, nameLen);
     if (!elemDecl) {
         int colonPos = -1;
         if (!readStartTagName(false, colonPos)) return;
         bool isNew = false;
-        elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), fQNameBuf.getLen(), -1, isNew);
+        nameLen = fQNameBuf.getLen();
+        elemDecl = findElementDecl(fQNameBuf.getRawBuffer(), nameLen, -1, isNew);
     }
 
     const bool isRoot = fElemStack.isEmpty();
     skipSpacesFast();
 
     const XMLCh* const elemName = elemDecl->getFullName();
-    fElemStack.addLevel(elemDecl, curReaderNum());
+    fElemStack.addLevel(elemDecl, curReaderNum(), nameLen);
 
     XMLSize_t attCount = 0;
     bool isEmpty = false;
@@ -188,13 +191,15 @@ void WFXMLScanner::scanStartTag(bool& gotData) {
 }
 
 void WFXMLScanner::scanStartTagNS(bool& gotData) {
-    DTDElementDecl* elemDecl = takeCachedElementName(true);
+    XMLSize_t nameLen = 0;
+    DTDElementDecl* elemDecl = takeCachedElementName(true, nameLen);
     if (!elemDecl) {
         int colonPos = -1;
         if (!readStartTagName(true, colonPos)) return;
         const XMLCh* const qName = fQNameBuf.getRawBuffer();
         bool isNew = false;
-        elemDecl = findElementDecl(qName, fQNameBuf.getLen(), colonPos, isNew);
+        nameLen = fQNameBuf.getLen();
+        elemDecl = findElementDecl(qName, nameLen, colonPos, isNew);
         if (isNew && XMLString::startsWith(qName, gXMLNSColon))
             emitError(XMLErrs::ElementCannotHaveXmlnsPrefix, qName);
     }
@@ -202,7 +207,7 @@ void WFXMLScanner::scanStartTagNS(bool& gotData) {
     const bool isRoot = fElemStack.isEmpty();
     skipSpacesFast();
 
-    fElemStack.addLevel(elemDecl, curReaderNum());
+    fElemStack.addLevel(elemDecl, curReaderNum(), nameLen);
     const XMLCh* const elemName = elemDecl->getFullName();
 
     XMLSize_t attCount = 0;
@@ -211,8 +216,21 @@ void WFXMLScanner::scanStartTagNS(bool& gotData) {
 
     bindAttributeNamespaces(attCount, elemName);
 
-    const XMLCh* const prefix = elemDecl->getElementName()->getPrefix();
-    const unsigned int uriId = resolvePrefix(prefix, ElemStack::Mode_Element);
+    // The declarations are this scanner's own, so their names keep the
+    // prefix pool id of their prefix; mostly the URI is found by that id.
+    QName* const elemQName = elemDecl->getElementName();
+    const XMLCh* const prefix = elemQName->getPrefix();
+    const unsigned int prefixKey = elemQName->getPrefixKey();
+    bool unknown = true;
+    unsigned int uriId = 0;
+    if (prefixKey) uriId = fElemStack.mapPrefixIdToURI(prefixKey, unknown);
+    if (unknown) {
+        uriId = resolvePrefix(prefix, ElemStack::Mode_Element);
+        elemQName->setPrefixKey(fElemStack.prefixIdOf(prefix ? prefix : XMLUni::fgZeroLenString));
+    } else if (fXMLVersion != XMLReader::Version1_0 && uriId == fEmptyNamespaceId && prefix && *prefix) {
+        // In XML 1.1 a prefix can be undeclared by binding it to "".
+        emitError(XMLErrs::PrefixCannotBeResolved2, prefix);
+    }
     fElemStack.setCurrentURI(uriId);
 
     if (fDocHandler)
@@ -237,7 +255,9 @@ void WFXMLScanner::scanEndTagToken(bool& gotData) {
     const bool isRoot = fElemStack.isEmpty();
     XMLElementDecl* const elemDecl = topElem->fThisElement;
 
-    if (!scanEndTagName(elemDecl->getFullName(), topElem->fReaderNum)) return;
+    const bool named = topElem->fNameLen ? scanEndTagName(elemDecl->getFullName(), topElem->fNameLen, topElem->fReaderNum)
+                                         : scanEndTagName(elemDecl->getFullName(), topElem->fReaderNum);
+    if (!named) return;
 
     if (fDocHandler)
         fDocHandler->endElement(*elemDecl, uriId, isRoot,

@@ -64,7 +64,7 @@ private:
     /// The declaration of the element name at the current position when the
     /// name is buffered whole and its declaration is in the cache: the name
     /// is consumed. Otherwise null, nothing consumed.
-    DTDElementDecl* takeCachedElementName(const bool namespaces);
+    DTDElementDecl* takeCachedElementName(const bool namespaces, XMLSize_t& nameLen);
     static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
         // Names of one vocabulary tend to differ in length or in their first,
         // second or last unit (prefixes like "e1:" and "e2:" by the second).

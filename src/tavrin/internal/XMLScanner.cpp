@@ -163,6 +163,7 @@ void XMLScanner::commonInit() {
     fAttrList = fOwnAttrList;
     fRawAttrHashes = new (fMemoryManager) ValueVectorOf<unsigned int>(16, fMemoryManager);
     fUndeclaredAttrs = new (fMemoryManager) ValueVectorOf<XMLAttr*>(8, fMemoryManager);
+    for (unsigned int i = 0; i < kDeclaredURISlots; ++i) fDeclaredURIIds[i] = 0;
     ValidationContextImpl* const context = new (fMemoryManager) ValidationContextImpl(fMemoryManager);
     fValidationContext = context;
     context->setElemStack(&fElemStack);
@@ -246,6 +247,7 @@ void XMLScanner::setErrorReporter(XMLErrorReporter* const errHandler) {
 
 void XMLScanner::setURIStringPool(XMLStringPool* const stringPool) {
     fURIStringPool = stringPool;
+    for (unsigned int i = 0; i < kDeclaredURISlots; ++i) fDeclaredURIIds[i] = 0;
     fEmptyNamespaceId = fURIStringPool->addOrFind(XMLUni::fgZeroLenString);
     fUnknownNamespaceId = fURIStringPool->addOrFind(gUnknownNSURI);
     fXMLNamespaceId = fURIStringPool->addOrFind(XMLUni::fgXMLURIName);
@@ -1623,6 +1625,20 @@ bool XMLScanner::takePlainAttribute(const bool namespaces, const XMLReader::Plai
     return true;
 }
 
+unsigned int XMLScanner::declaredURIId(const XMLCh* const elemName, const XMLSize_t attIndex,
+                                       const XMLCh* const value) {
+    const XMLSize_t key = (reinterpret_cast<XMLSize_t>(elemName) >> 3) * 31u + attIndex;
+    unsigned int& slot = fDeclaredURIIds[key & (kDeclaredURISlots - 1)];
+    const unsigned int cached = slot;
+    // The pool may have been flushed or refilled since: an id counts only
+    // while the pool still holds this very string under it.
+    if (cached && fURIStringPool->exists(cached) && XMLString::equals(fURIStringPool->getValueForId(cached), value))
+        return cached;
+    const unsigned int uriId = fURIStringPool->addOrFind(value);
+    slot = uriId;
+    return uriId;
+}
+
 void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName) {
     fTagDeclaresPrefixes = false;
     if (!attCount) return;
@@ -1653,7 +1669,7 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
                 }
                 if (!*value && fXMLVersion == XMLReader::Version1_0)
                     emitError(XMLErrs::InvalidNamespaceValuePrefixNamespaceMapping, curAtt->getQName());
-                fElemStack.addPrefix(local, fURIStringPool->addOrFind(value));
+                fElemStack.addPrefix(local, declaredURIId(elemName, i, value));
                 fTagDeclaresPrefixes = true;
                 curAtt->setURIId(fXMLNSNamespaceId);
             } else {
@@ -1665,7 +1681,7 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
                 emitError(XMLErrs::XmlnsNamespaceCannotBeBound);
             else if (XMLString::equals(value, XMLUni::fgXMLURIName))
                 emitError(XMLErrs::XmlNamespaceBoundToOtherPrefix);
-            fElemStack.addPrefix(XMLUni::fgZeroLenString, fURIStringPool->addOrFind(value));
+            fElemStack.addPrefix(XMLUni::fgZeroLenString, declaredURIId(elemName, i, value));
             fTagDeclaresPrefixes = true;
         }
     }
@@ -1734,6 +1750,17 @@ bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t star
     // Mostly the name and '>' follow at once, in the buffer of the reader
     // the start tag came from.
     if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName)) return true;
+    return scanEndTagNameSlow(rawName, startReaderNum);
+}
+
+bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t nameLen,
+                                const XMLSize_t startReaderNum) {
+    if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName, nameLen))
+        return true;
+    return scanEndTagNameSlow(rawName, startReaderNum);
+}
+
+bool XMLScanner::scanEndTagNameSlow(const XMLCh* const rawName, const XMLSize_t startReaderNum) {
     const XMLSize_t nameLen = XMLString::stringLen(rawName);
     // A name that fits well into one character buffer is compared in one go.
     const bool matched = nameLen < XMLReader::kCharBufSize / 4

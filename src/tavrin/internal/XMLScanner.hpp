@@ -351,6 +351,9 @@ protected:
     /// Reads "</name>" for the open element whose raw name is given; false
     /// (after error 180 and skipping past ">") when the name does not match.
     bool scanEndTagName(const XMLCh* const rawName, const XMLSize_t startReaderNum);
+    /// The same for a name of known length (nameLen units).
+    bool scanEndTagName(const XMLCh* const rawName, const XMLSize_t nameLen, const XMLSize_t startReaderNum);
+    bool scanEndTagNameSlow(const XMLCh* const rawName, const XMLSize_t startReaderNum);
     /// Reads a CDATA section after "<![CDATA" into toFill; false when the
     /// section was abandoned.
     bool readCDSection(XMLBuffer& toFill);
@@ -516,6 +519,13 @@ protected:
     /// Attributes of the current tag whose prefix is resolved after all
     /// bindings of the tag are known.
     ValueVectorOf<XMLAttr*>* fUndeclaredAttrs;
+
+    /// The URI id a namespace declaration is bound to. Declarations tend
+    /// to repeat at the same place of the same tag, so the id last bound
+    /// there is tried first; the pool's own copy of its string decides.
+    unsigned int declaredURIId(const XMLCh* const elemName, const XMLSize_t attIndex, const XMLCh* const value);
+    static const unsigned int kDeclaredURISlots = 128;
+    unsigned int fDeclaredURIIds[kDeclaredURISlots];
 
 private:
     template <typename Text>
