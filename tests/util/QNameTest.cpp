@@ -157,3 +157,35 @@ TEST_F(QNameTest, PrefixKeyGoesWithThePrefix) {
     const QName copy(name);
     EXPECT_EQ(0u, copy.getPrefixKey());
 }
+
+// The raw name compares with a run of units of any length, also after the
+// buffers were reused for a longer name (their old units lie beyond the
+// terminator) and for names with and without a prefix.
+TEST_F(QNameTest, RawNameEqualsRunsOfAnyLength) {
+    const std::u16string longest = u"dc:abcdefghijklmnopq";
+    QName name;
+    for (std::size_t len = 1; len <= longest.size(); ++len) {
+        for (const bool prefixed : {true, false}) {
+            const std::u16string raw = prefixed ? longest.substr(0, len < 4 ? 4 : len)
+                                                : longest.substr(3, len);
+            SCOPED_TRACE(std::string(raw.begin(), raw.end()));
+            // A longer name first, so the buffers keep units past the end.
+            name.setName(longest.c_str(), longest.size(), 2, 0);
+            name.setName(raw.c_str(), raw.size(), prefixed ? 2 : -1, 0);
+            EXPECT_TRUE(name.rawNameEquals(raw.c_str(), raw.size()));
+            // One unit longer or shorter, or one unit changed anywhere.
+            const std::u16string longer = raw + u"x";
+            EXPECT_FALSE(name.rawNameEquals(longer.c_str(), longer.size()));
+            EXPECT_FALSE(name.rawNameEquals(raw.c_str(), raw.size() - 1));
+            const std::u16string fromOld = longest.substr(prefixed ? 0 : 3, raw.size() + 1);
+            if (fromOld.size() == raw.size() + 1) {
+                EXPECT_FALSE(name.rawNameEquals(fromOld.c_str(), fromOld.size()));
+            }
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                std::u16string changed = raw;
+                changed[i] = u'#';
+                EXPECT_FALSE(name.rawNameEquals(changed.c_str(), changed.size())) << i;
+            }
+        }
+    }
+}

@@ -50,6 +50,20 @@ public:
     /// Whether the raw name is the len units at name.
     bool rawNameEquals(const XMLCh* const name, const XMLSize_t len) const {
         const XMLCh* const raw = getRawName();
+        // A buffer of this name holds at least its capacity in units, so
+        // len units may be read from it in groups of four (the last group
+        // overlapping the one before) when len is within the capacity.
+        // Names hold no null unit: a shorter raw name differs in the group
+        // with its terminator.
+        const XMLSize_t capacity = raw == fRawName ? fRawNameBufSz : raw == fLocalPart ? fLocalPartBufSz : 0;
+        if (len >= 4 && len <= capacity) {
+            XMLSize_t i = 0;
+            for (; i + 4 < len; i += 4) {
+                if (fourUnits(raw + i) != fourUnits(name + i)) return false;
+            }
+            if (fourUnits(raw + len - 4) != fourUnits(name + len - 4)) return false;
+            return raw[len] == 0;
+        }
         for (XMLSize_t i = 0; i < len; ++i) {
             if (raw[i] != name[i]) return false;
         }
@@ -72,6 +86,11 @@ public:
     void cleanUp();
 
 private:
+    static XMLUInt64 fourUnits(const XMLCh* const at) {
+        XMLUInt64 word;
+        __builtin_memcpy(&word, at, sizeof(word));
+        return word;
+    }
     // Copies len units of src into buf (grown with slack when too small)
     // and terminates it.
     void store(XMLCh*& buf, XMLSize_t& bufSz, const XMLCh* const src, const XMLSize_t len);
