@@ -90,6 +90,68 @@ TEST_F(ElemStackTest, PrefixMapping) {
     EXPECT_TRUE(unknown);
 }
 
+// Bindings hide the ones below them only while their level stands: every
+// pop brings back exactly what was in scope before, also for prefixes bound
+// on many levels, twice on one level, above a global binding, by the id
+// lookup, after a reset and for more prefixes than fit the first tables.
+TEST_F(ElemStackTest, BindingsComeBackAsLevelsGo) {
+    ElemStack stack;
+    stack.reset(kEmpty, kUnknown, kXML, kXMLNS);
+    bool unknown = false;
+    stack.addGlobalPrefix(u"g", 50);
+    stack.addLevel();
+    stack.addPrefix(u"p", 10);
+    stack.addLevel();
+    stack.addPrefix(u"g", 60);
+    stack.addPrefix(u"p", 20);
+    stack.addPrefix(u"p", 21);  // a second binding on one level: the first counts
+    stack.addPrefix(u"", 22);
+    EXPECT_EQ(stack.mapPrefixToURI(u"p", unknown), 20u);
+    EXPECT_EQ(stack.mapPrefixToURI(u"g", unknown), 60u);
+    EXPECT_EQ(stack.mapEmptyPrefixToURI(), 22u);
+    const unsigned int pId = stack.getPrefixId(u"p");
+    ASSERT_NE(pId, 0u);
+    EXPECT_EQ(stack.mapPrefixIdToURI(pId, unknown), 20u);
+    EXPECT_FALSE(unknown);
+    stack.addLevel();
+    stack.addPrefix(u"q", 30);
+    EXPECT_EQ(stack.mapPrefixToURI(u"q", unknown), 30u);
+    stack.popTop();
+    stack.mapPrefixToURI(u"q", unknown);
+    EXPECT_TRUE(unknown);
+    stack.popTop();
+    EXPECT_EQ(stack.mapPrefixIdToURI(pId, unknown), 10u);
+    EXPECT_EQ(stack.mapPrefixToURI(u"g", unknown), 50u);
+    EXPECT_EQ(stack.mapEmptyPrefixToURI(), kEmpty);
+    stack.popTop();
+    stack.mapPrefixIdToURI(pId, unknown);
+    EXPECT_TRUE(unknown);
+
+    // Many prefixes, every second one rebound on a deeper level.
+    const auto prefixName = [](const unsigned int i) {
+        return u"n" + std::u16string(1, static_cast<XMLCh>(u'a' + i % 26)) +
+               std::u16string(1, static_cast<XMLCh>(u'a' + i / 26));
+    };
+    stack.addLevel();
+    for (unsigned int i = 0; i < 200; ++i) stack.addPrefix(prefixName(i).c_str(), 100 + i);
+    stack.addLevel();
+    for (unsigned int i = 0; i < 200; i += 2) stack.addPrefix(prefixName(i).c_str(), 1000 + i);
+    for (const bool inner : {true, false}) {
+        for (unsigned int i = 0; i < 200; ++i)
+            EXPECT_EQ(stack.mapPrefixToURI(prefixName(i).c_str(), unknown), (inner && i % 2 == 0 ? 1000u : 100u) + i)
+                << i;
+        if (inner) stack.popTop();
+    }
+
+    // A reset forgets the levels left standing.
+    stack.reset(kEmpty, kUnknown, kXML, kXMLNS);
+    stack.mapPrefixToURI(u"na", unknown);
+    EXPECT_TRUE(unknown);
+    stack.addLevel();
+    stack.mapPrefixIdToURI(pId, unknown);
+    EXPECT_TRUE(unknown);
+}
+
 TEST_F(ElemStackTest, ChildrenAndDeepStacks) {
     ElemStack stack;
     stack.reset(kEmpty, kUnknown, kXML, kXMLNS);

@@ -35,12 +35,14 @@ ElemStack::ElemStack(MemoryManager* const manager)
       fStackCapacity(kInitialStackSize), fStackTop(0), fUnknownNamespaceId(0), fXMLNamespaceId(0),
       fXMLPoolId(0), fXMLNSNamespaceId(0), fXMLNSPoolId(0), fPrefixesAdded(false), fNamespaceMap(nullptr),
       fMemoryManager(manager) {
+    fBound = nullptr;
+    fBoundCap = 0;
+    fUndo = nullptr;
+    fUndoCount = 0;
+    fUndoCap = 0;
     fStack = static_cast<StackElem**>(fMemoryManager->allocate(fStackCapacity * sizeof(StackElem*)));
     std::memset(fStack, 0, fStackCapacity * sizeof(StackElem*));
     std::memset(static_cast<void*>(fPrefixCache), 0, sizeof(fPrefixCache));
-    // Epoch 0 is never current, so the empty cache answers nothing.
-    std::memset(static_cast<void*>(fURICache), 0, sizeof(fURICache));
-    fBindingEpoch = 1;
     fNamespaceMap = new (fMemoryManager) ValueVectorOf<PrefMapElem*>(16, fMemoryManager);
 }
 
@@ -56,6 +58,8 @@ ElemStack::~ElemStack() {
     for (XMLSize_t i = 0; i < fStackCapacity; ++i) freeLevel(fStack[i], fMemoryManager);
     freeLevel(fGlobalPoolId, fMemoryManager);
     fMemoryManager->deallocate(fStack);
+    fMemoryManager->deallocate(fBound);
+    fMemoryManager->deallocate(fUndo);
     delete fNamespaceMap;
 }
 
@@ -84,12 +88,7 @@ XMLSize_t ElemStack::addLevel() {
     elem->fCurrentGrammar = nullptr;
     elem->fPrefixColonPos = -1;
     elem->fNameLen = 0;
-    if (fStackTop) {
-        const StackElem* const parent = fStack[fStackTop - 1];
-        elem->fPrevBoundLevel = parent->fMapCount ? static_cast<long>(fStackTop - 1) : parent->fPrevBoundLevel;
-    } else {
-        elem->fPrevBoundLevel = -1;
-    }
+    elem->fUndoBase = fUndoCount;
     if (elem->fSchemaElemName) elem->fSchemaElemName[0] = 0;
     return fStackTop++;
 }
@@ -106,8 +105,12 @@ const ElemStack::StackElem* ElemStack::popTop() {
     if (!fStackTop)
         ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::PopOperationRequestedEmptyStack, fMemoryManager);
     --fStackTop;
-    if (fStack[fStackTop]->fMapCount) ++fBindingEpoch;
-    return fStack[fStackTop];
+    const StackElem* const elem = fStack[fStackTop];
+    while (fUndoCount > elem->fUndoBase) {
+        const Undo& undo = fUndo[--fUndoCount];
+        fBound[undo.prefId] = undo.hidden;
+    }
+    return elem;
 }
 
 void ElemStack::throwEmpty() const {
@@ -154,7 +157,8 @@ void ElemStack::reset(const unsigned int emptyId, const unsigned int unknownId, 
     freeLevel(fGlobalPoolId, fMemoryManager);
     fGlobalPoolId = nullptr;
     fStackTop = 0;
-    ++fBindingEpoch;
+    if (fBoundCap) std::memset(fBound, 0, fBoundCap * sizeof(XMLSize_t));
+    fUndoCount = 0;
     fEmptyNamespaceId = emptyId;
     fUnknownNamespaceId = unknownId;
     fXMLNamespaceId = xmlId;
@@ -227,15 +231,47 @@ unsigned int ElemStack::addOrFindPrefix(const XMLCh* const prefix) {
     return id ? id : fPrefixPool.addOrFind(prefix);
 }
 
+void ElemStack::growBound(const unsigned int prefixId) {
+    XMLSize_t newCap = fBoundCap ? fBoundCap * 2 : 32;
+    while (newCap <= prefixId) newCap *= 2;
+    XMLSize_t* const fresh = static_cast<XMLSize_t*>(fMemoryManager->allocate(newCap * sizeof(XMLSize_t)));
+    if (fBoundCap) std::memcpy(fresh, fBound, fBoundCap * sizeof(XMLSize_t));
+    std::memset(fresh + fBoundCap, 0, (newCap - fBoundCap) * sizeof(XMLSize_t));
+    fMemoryManager->deallocate(fBound);
+    fBound = fresh;
+    fBoundCap = newCap;
+}
+
+void ElemStack::growUndo() {
+    const XMLSize_t newCap = fUndoCap ? fUndoCap * 2 : 32;
+    Undo* const fresh = static_cast<Undo*>(fMemoryManager->allocate(newCap * sizeof(Undo)));
+    if (fUndoCount) std::memcpy(static_cast<void*>(fresh), fUndo, fUndoCount * sizeof(Undo));
+    fMemoryManager->deallocate(fUndo);
+    fUndo = fresh;
+    fUndoCap = newCap;
+}
+
 void ElemStack::addPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId) {
     StackElem* const elem = top();
-    ++fBindingEpoch;
-    appendBinding(elem, addOrFindPrefix(prefixToAdd ? prefixToAdd : XMLUni::fgZeroLenString), uriId,
-                  fMemoryManager);
+    const unsigned int prefId = addOrFindPrefix(prefixToAdd ? prefixToAdd : XMLUni::fgZeroLenString);
+    // A prefix bound twice on one level keeps its first binding.
+    bool again = false;
+    for (XMLSize_t i = 0; i < elem->fMapCount; ++i) {
+        if (elem->fMap[i].fPrefId == prefId) {
+            again = true;
+            break;
+        }
+    }
+    if (prefId >= fBoundCap) growBound(prefId);
+    if (fUndoCount == fUndoCap) growUndo();
+    appendBinding(elem, prefId, uriId, fMemoryManager);
+    if (!again) {
+        fUndo[fUndoCount++] = Undo{prefId, fBound[prefId]};
+        fBound[prefId] = static_cast<XMLSize_t>(uriId) + 1;
+    }
 }
 
 void ElemStack::addGlobalPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId) {
-    ++fBindingEpoch;
     if (!fGlobalPoolId) {
         fGlobalPoolId = new (fMemoryManager) StackElem;
         std::memset(static_cast<void*>(fGlobalPoolId), 0, sizeof(StackElem));
@@ -257,20 +293,9 @@ unsigned int ElemStack::mapPrefixIdToURI(const unsigned int prefixId, bool& unkn
     unknown = false;
     if (prefixId == fXMLPoolId) return fXMLNamespaceId;
     if (prefixId == fXMLNSPoolId) return fXMLNSNamespaceId;
-    CachedURI& cached = fURICache[prefixId & (kURICacheSize - 1)];
-    if (cached.epoch == fBindingEpoch && cached.prefixId == prefixId) return cached.uriId;
-    const unsigned int uriId = lookUpPrefixId(prefixId, unknown);
-    if (!unknown) cached = CachedURI{prefixId, uriId, fBindingEpoch};
-    return uriId;
-}
-
-unsigned int ElemStack::lookUpPrefixId(const unsigned int prefixId, bool& unknown) const {
-    long level = fStackTop ? static_cast<long>(fStackTop - 1) : -1;
-    while (level >= 0) {
-        const StackElem* const elem = fStack[level];
-        for (XMLSize_t i = 0; i < elem->fMapCount; ++i)
-            if (elem->fMap[i].fPrefId == prefixId) return elem->fMap[i].fURIId;
-        level = elem->fPrevBoundLevel;
+    if (prefixId < fBoundCap) {
+        const XMLSize_t bound = fBound[prefixId];
+        if (bound) return static_cast<unsigned int>(bound - 1);
     }
     if (fGlobalPoolId) {
         for (XMLSize_t i = 0; i < fGlobalPoolId->fMapCount; ++i)

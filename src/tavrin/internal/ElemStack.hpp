@@ -45,12 +45,11 @@ public:
         XMLCh* fSchemaElemName;
         XMLSize_t fSchemaElemNameMaxLen;
         int fPrefixColonPos;
-        /// The nearest level below with bindings, or -1; lookups skip the
-        /// levels between.
-        long fPrevBoundLevel;
         /// The length of the element's raw name when the scanner gave it,
         /// else 0.
         XMLSize_t fNameLen;
+        /// The size of the undo log when the level was pushed.
+        XMLSize_t fUndoBase;
     };
 
     explicit ElemStack(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
@@ -119,9 +118,9 @@ private:
     [[noreturn]] void throwEmpty() const;
     static void appendBinding(StackElem* const elem, const unsigned int prefId, const unsigned int uriId,
                               MemoryManager* const manager);
-    /// The walk over the levels with bindings behind mapPrefixIdToURI.
-    unsigned int lookUpPrefixId(const unsigned int prefixId, bool& unknown) const;
     unsigned int addOrFindPrefix(const XMLCh* const prefix);
+    void growBound(const unsigned int prefixId);
+    void growUndo();
 
     static const unsigned int kPrefixCacheSize = 32;
     static const XMLSize_t kCachedPrefixMax = 14;
@@ -137,17 +136,18 @@ private:
     }
     mutable CachedPrefix fPrefixCache[kPrefixCacheSize];
 
-    /// Recent prefix-to-URI answers, valid while the bindings in scope stay
-    /// as they were: fBindingEpoch moves whenever a binding is added or a
-    /// level with bindings goes.
-    static const unsigned int kURICacheSize = 16;
-    struct CachedURI {
-        unsigned int prefixId;
-        unsigned int uriId;
-        XMLSize_t epoch;
+    /// The binding in scope of each prefix id on the stack, as URI id + 1
+    /// (0: none). A binding records what it hid in the undo log, and a
+    /// level restores that when it goes, so a lookup is one load.
+    XMLSize_t* fBound;
+    XMLSize_t fBoundCap;
+    struct Undo {
+        unsigned int prefId;
+        XMLSize_t hidden;
     };
-    mutable CachedURI fURICache[kURICacheSize];
-    XMLSize_t fBindingEpoch;
+    Undo* fUndo;
+    XMLSize_t fUndoCount;
+    XMLSize_t fUndoCap;
 
     unsigned int fEmptyNamespaceId;
     unsigned int fEmptyPoolId;
