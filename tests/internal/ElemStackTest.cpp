@@ -106,6 +106,9 @@ TEST_F(ElemStackTest, BindingsComeBackAsLevelsGo) {
     stack.addPrefix(u"p", 20);
     stack.addPrefix(u"p", 21);  // a second binding on one level: the first counts
     stack.addPrefix(u"", 22);
+    stack.addPrefix(u"xml", 23);  // the xml prefix keeps its namespace
+    EXPECT_EQ(stack.mapPrefixToURI(u"xml", unknown), kXML);
+    EXPECT_EQ(stack.mapPrefixIdToURI(stack.getPrefixId(u"xml"), unknown), kXML);
     EXPECT_EQ(stack.mapPrefixToURI(u"p", unknown), 20u);
     EXPECT_EQ(stack.mapPrefixToURI(u"g", unknown), 60u);
     EXPECT_EQ(stack.mapEmptyPrefixToURI(), 22u);

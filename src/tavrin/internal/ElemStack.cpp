@@ -254,7 +254,8 @@ void ElemStack::growUndo() {
 void ElemStack::addPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId) {
     StackElem* const elem = top();
     const unsigned int prefId = addOrFindPrefix(prefixToAdd ? prefixToAdd : XMLUni::fgZeroLenString);
-    // A prefix bound twice on one level keeps its first binding.
+    // A prefix bound twice on one level keeps its first binding; xml and
+    // xmlns keep their fixed URIs and stay out of the table.
     bool again = false;
     for (XMLSize_t i = 0; i < elem->fMapCount; ++i) {
         if (elem->fMap[i].fPrefId == prefId) {
@@ -265,7 +266,7 @@ void ElemStack::addPrefix(const XMLCh* const prefixToAdd, const unsigned int uri
     if (prefId >= fBoundCap) growBound(prefId);
     if (fUndoCount == fUndoCap) growUndo();
     appendBinding(elem, prefId, uriId, fMemoryManager);
-    if (!again) {
+    if (!again && prefId != fXMLPoolId && prefId != fXMLNSPoolId) {
         fUndo[fUndoCount++] = Undo{prefId, fBound[prefId]};
         fBound[prefId] = static_cast<XMLSize_t>(uriId) + 1;
     }
@@ -289,14 +290,10 @@ unsigned int ElemStack::mapPrefixToURI(const XMLCh* const prefixToMap, bool& unk
     return mapPrefixIdToURI(prefixId, unknown);
 }
 
-unsigned int ElemStack::mapPrefixIdToURI(const unsigned int prefixId, bool& unknown) const {
+unsigned int ElemStack::mapUnboundPrefixId(const unsigned int prefixId, bool& unknown) const {
     unknown = false;
     if (prefixId == fXMLPoolId) return fXMLNamespaceId;
     if (prefixId == fXMLNSPoolId) return fXMLNSNamespaceId;
-    if (prefixId < fBoundCap) {
-        const XMLSize_t bound = fBound[prefixId];
-        if (bound) return static_cast<unsigned int>(bound - 1);
-    }
     if (fGlobalPoolId) {
         for (XMLSize_t i = 0; i < fGlobalPoolId->fMapCount; ++i)
             if (fGlobalPoolId->fMap[i].fPrefId == prefixId) return fGlobalPoolId->fMap[i].fURIId;

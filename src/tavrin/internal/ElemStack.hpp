@@ -92,7 +92,17 @@ public:
     /// binding (the empty prefix then maps to the empty namespace id).
     unsigned int mapPrefixToURI(const XMLCh* const prefixToMap, bool& unknown) const;
     /// Same lookup by a prefix id of the prefix pool.
-    unsigned int mapPrefixIdToURI(const unsigned int prefixId, bool& unknown) const;
+    unsigned int mapPrefixIdToURI(const unsigned int prefixId, bool& unknown) const {
+        // The table never holds the xml and xmlns prefixes, whose URIs are fixed.
+        if (prefixId < fBoundCap) {
+            const XMLSize_t bound = fBound[prefixId];
+            if (bound) {
+                unknown = false;
+                return static_cast<unsigned int>(bound - 1);
+            }
+        }
+        return mapUnboundPrefixId(prefixId, unknown);
+    }
     /// The binding of the empty prefix (the empty namespace id without one).
     unsigned int mapEmptyPrefixToURI() const {
         bool unknown = false;
@@ -119,6 +129,8 @@ private:
     static void appendBinding(StackElem* const elem, const unsigned int prefId, const unsigned int uriId,
                               MemoryManager* const manager);
     unsigned int addOrFindPrefix(const XMLCh* const prefix);
+    /// mapPrefixIdToURI for a prefix without a binding in the table.
+    unsigned int mapUnboundPrefixId(const unsigned int prefixId, bool& unknown) const;
     void growBound(const unsigned int prefixId);
     void growUndo();
 
