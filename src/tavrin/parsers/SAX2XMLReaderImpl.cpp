@@ -42,6 +42,21 @@ bool sameName(const XMLCh* const name, const XMLCh* const known) {
 
 }  // namespace
 
+/// The scratch vector for the attributes of a tag once its declarations
+/// are left out. It owns no records, so starting again only resets the
+/// count: entries past it are never read.
+class SAX2XMLReaderImpl::FilteredAttrs : public RefVectorOf<XMLAttr> {
+public:
+    explicit FilteredAttrs(MemoryManager* const manager) : RefVectorOf<XMLAttr>(10, false, manager) {}
+
+    void restart() { this->fCurCount = 0; }
+
+    void append(const XMLAttr* const attr) {
+        this->ensureExtraCapacity(1);
+        this->fElemList[this->fCurCount++] = const_cast<XMLAttr*>(attr);
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
@@ -64,8 +79,12 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fSoleDocHandler(nullptr),
       fTempAttrVec(nullptr),
       fPrefixesStorage(nullptr),
-      fPrefixes(nullptr),
-      fPrefixCounts(nullptr),
+      fMappedPrefixes(nullptr),
+      fMappedCount(0),
+      fMappedCapacity(0),
+      fMappingMarks(nullptr),
+      fMarkCount(0),
+      fMarkCapacity(0),
       fTempQName(nullptr),
       fDTDHandler(nullptr),
       fPSVIHandler(nullptr),
@@ -77,9 +96,12 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fURIStringPool(nullptr),
       fValidator(nullptr),
       fGrammarPool(gramPool),
-      fURITextIds(),
-      fURITexts() {
+      fURITexts(nullptr),
+      fURITextCount(0),
+      fURITextCapacity(0),
+      fPrefixCache() {
     clearURITexts();
+    clearPrefixCache();
     try {
         initialize();
     } catch (...) {
@@ -103,10 +125,14 @@ void SAX2XMLReaderImpl::initialize() {
     std::memset(fAdvDHList, 0, fAdvDHListSize * sizeof(XMLDocumentHandler*));
 
     fPrefixesStorage = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
-    fPrefixes = new (fMemoryManager) ValueStackOf<unsigned int>(30, fMemoryManager);
-    fTempAttrVec = new (fMemoryManager) RefVectorOf<XMLAttr>(10, false, fMemoryManager);
-    fPrefixCounts = new (fMemoryManager) ValueStackOf<XMLSize_t>(10, fMemoryManager);
+    fTempAttrVec = new (fMemoryManager) FilteredAttrs(fMemoryManager);
     fTempQName = new (fMemoryManager) XMLBuffer(32, fMemoryManager);
+    fURITextCapacity = 64;
+    fURITexts = static_cast<const XMLCh**>(fMemoryManager->allocate(fURITextCapacity * sizeof(const XMLCh*)));
+    fMappedCapacity = 16;
+    fMappedPrefixes = static_cast<const XMLCh**>(fMemoryManager->allocate(fMappedCapacity * sizeof(const XMLCh*)));
+    fMarkCapacity = 8;
+    fMappingMarks = static_cast<MappingMark*>(fMemoryManager->allocate(fMarkCapacity * sizeof(MappingMark)));
 
     fScanner->setDoNamespaces(true);
     fScanner->setDoSchema(true);
@@ -122,12 +148,20 @@ void SAX2XMLReaderImpl::cleanUp() {
     fAdvDHList = nullptr;
     delete fPrefixesStorage;
     fPrefixesStorage = nullptr;
-    delete fPrefixes;
-    fPrefixes = nullptr;
     delete fTempAttrVec;
     fTempAttrVec = nullptr;
-    delete fPrefixCounts;
-    fPrefixCounts = nullptr;
+    if (fURITexts) fMemoryManager->deallocate(fURITexts);
+    fURITexts = nullptr;
+    fURITextCount = 0;
+    fURITextCapacity = 0;
+    if (fMappedPrefixes) fMemoryManager->deallocate(fMappedPrefixes);
+    fMappedPrefixes = nullptr;
+    fMappedCount = 0;
+    fMappedCapacity = 0;
+    if (fMappingMarks) fMemoryManager->deallocate(fMappingMarks);
+    fMappingMarks = nullptr;
+    fMarkCount = 0;
+    fMarkCapacity = 0;
     delete fTempQName;
     fTempQName = nullptr;
 }
@@ -446,19 +480,29 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
     return fTempQName->getRawBuffer();
 }
 
-inline bool SAX2XMLReaderImpl::hasURIText(const unsigned int uriId) const {
-    return fURITextIds[uriId % kURICacheSize] == uriId;
+namespace {
+
+/// The qualified name the declaration holds when prefixName is the very
+/// prefix of its name, else null. The scanners pass that prefix and ask
+/// for the full name of each tag before they report it, so the name is
+/// formed already.
+inline const XMLCh* readyQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
+    const QName* const name = elemDecl.getElementName();
+    if (!name || prefixName != name->getPrefix()) return nullptr;
+    return name->getRawName();
 }
 
+}  // namespace
+
 inline const XMLCh* SAX2XMLReaderImpl::keptURIText(const unsigned int uriId) const {
-    return fURITexts[uriId % kURICacheSize];
+    return uriId < fURITextCount ? fURITexts[uriId] : nullptr;
 }
 
 inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
     // The full paths run mostly with advanced handlers, when the table is
     // empty: the last text comes first.
     if (fLastURIText && uriId == fLastURIId) return fLastURIText;
-    if (hasURIText(uriId)) return keptURIText(uriId);
+    if (const XMLCh* const kept = keptURIText(uriId)) return kept;
     return lookUpURIText(uriId);
 }
 
@@ -469,31 +513,90 @@ TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned
     if (text == XMLUni::fgZeroLenString) return text;
     fLastURIId = uriId;
     fLastURIText = text;
-    if (fSoleDocHandler) {
-        fURITextIds[uriId % kURICacheSize] = uriId;
-        fURITexts[uriId % kURICacheSize] = text;
-    }
+    if (fSoleDocHandler) keepURIText(uriId, text);
     return text;
+}
+
+void SAX2XMLReaderImpl::keepURIText(const unsigned int uriId, const XMLCh* const text) {
+    // The ids come from the URI pool, which numbers its texts from one up.
+    if (uriId >= fURITextCapacity) {
+        unsigned int newCapacity = fURITextCapacity * 2;
+        if (newCapacity <= uriId) newCapacity = uriId + 1;
+        const XMLCh** const newTexts =
+            static_cast<const XMLCh**>(fMemoryManager->allocate(newCapacity * sizeof(const XMLCh*)));
+        for (unsigned int i = 0; i < fURITextCount; ++i) newTexts[i] = fURITexts[i];
+        fMemoryManager->deallocate(fURITexts);
+        fURITexts = newTexts;
+        fURITextCapacity = newCapacity;
+    }
+    for (; fURITextCount <= uriId; ++fURITextCount) fURITexts[fURITextCount] = nullptr;
+    fURITexts[uriId] = text;
 }
 
 void SAX2XMLReaderImpl::clearURITexts() {
     fLastURIText = nullptr;
-    // An empty slot holds an id that does not belong in it.
-    for (unsigned int i = 0; i < kURICacheSize; ++i) {
-        fURITextIds[i] = (i + 1) % kURICacheSize;
-        fURITexts[i] = nullptr;
+    fURITextCount = 0;
+}
+
+void SAX2XMLReaderImpl::clearPrefixCache() {
+    for (unsigned int i = 0; i < kPrefixCacheSize; ++i) fPrefixCache[i] = nullptr;
+}
+
+TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::internPrefix(const XMLCh* const prefix) {
+    // Documents declare few prefixes over and over: a small table by a
+    // hash of the text spares most look-ups in the pool.
+    XMLSize_t len = 0;
+    unsigned int hash = 0;
+    for (; prefix[len]; ++len) hash = hash * 31 + prefix[len];
+    const unsigned int slot = (hash + static_cast<unsigned int>(len)) % kPrefixCacheSize;
+    const XMLCh* const kept = fPrefixCache[slot];
+    if (kept) {
+        XMLSize_t i = 0;
+        while (i < len && kept[i] == prefix[i]) ++i;
+        if (i == len && !kept[len]) return kept;
     }
+    const XMLCh* const pooled = fPrefixesStorage->getValueForId(fPrefixesStorage->addOrFind(prefix));
+    fPrefixCache[slot] = pooled;
+    return pooled;
+}
+
+inline void SAX2XMLReaderImpl::pushMappedPrefix(const XMLCh* const prefix) {
+    if (fMappedCount == fMappedCapacity) growMappedPrefixes();
+    fMappedPrefixes[fMappedCount++] = internPrefix(prefix);
+}
+
+void SAX2XMLReaderImpl::growMappedPrefixes() {
+    const XMLSize_t newCapacity = fMappedCapacity * 2;
+    const XMLCh** const grown =
+        static_cast<const XMLCh**>(fMemoryManager->allocate(newCapacity * sizeof(const XMLCh*)));
+    for (XMLSize_t i = 0; i < fMappedCount; ++i) grown[i] = fMappedPrefixes[i];
+    fMemoryManager->deallocate(fMappedPrefixes);
+    fMappedPrefixes = grown;
+    fMappedCapacity = newCapacity;
+}
+
+void SAX2XMLReaderImpl::growMappingMarks() {
+    const XMLSize_t newCapacity = fMarkCapacity * 2;
+    MappingMark* const grown = static_cast<MappingMark*>(fMemoryManager->allocate(newCapacity * sizeof(MappingMark)));
+    for (XMLSize_t i = 0; i < fMarkCount; ++i) grown[i] = fMappingMarks[i];
+    fMemoryManager->deallocate(fMappingMarks);
+    fMappingMarks = grown;
+    fMarkCapacity = newCapacity;
 }
 
 inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endPrefixMappings() {
-    fPrefixCounts->pop();
-    const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
-    fMappingDepth = fPrefixCounts->empty() ? kNoDepth : fPrefixCounts->peek();
-    for (XMLSize_t i = 0; i < count && !fPrefixes->empty(); ++i) {
-        const unsigned int prefixId = fPrefixes->pop();
-        fDocHandler->endPrefixMapping(fPrefixesStorage->getValueForId(prefixId));
+    if (!fMarkCount) {
+        fMappingDepth = kNoDepth;
+        return;
+    }
+    const XMLSize_t first = fMappingMarks[--fMarkCount].firstPrefix;
+    fMappingDepth = fMarkCount ? fMappingMarks[fMarkCount - 1].depth : kNoDepth;
+    // Innermost first; each prefix leaves the stack before its event.
+    while (fMappedCount > first) {
+        const XMLCh* const prefix = fMappedPrefixes[--fMappedCount];
+        fDocHandler->endPrefixMapping(prefix);
     }
 }
 
@@ -566,9 +669,11 @@ void SAX2XMLReaderImpl::resetDocument() {
     fElemDepth = 0;
     fMappingDepth = kNoDepth;
     clearURITexts();
-    fPrefixes->removeAllElements();
-    fPrefixCounts->removeAllElements();
+    fMappedCount = 0;
+    fMarkCount = 0;
+    // The pool gives its texts up: the prefixes kept from it go too.
     fPrefixesStorage->flushAll();
+    clearPrefixCache();
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->resetDocument();
 }
 
@@ -585,56 +690,42 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     // Most start tags go to a content handler alone, with namespaces on, a
     // URI whose text is kept and no declarations among their attributes:
-    // the scanner's records are the attributes as they stand. The shortest
-    // path, for an unprefixed name without attributes, calls nothing but
-    // the handler and needs no registers saved. A kept URI text means
-    // there is a content handler alone; without advanced handlers the
-    // root mark goes nowhere.
-    if (TAVRIN_SAX_LIKELY(hasURIText(uriId))) {
-        if (isEmpty) {
+    // the scanner's records are the attributes as they stand. The common
+    // case calls nothing but the handler and needs no registers saved. A
+    // kept URI text means there is a content handler alone; without
+    // advanced handlers the root mark goes nowhere.
+    const XMLCh* const uri = keptURIText(uriId);
+    if (TAVRIN_SAX_LIKELY(uri != nullptr)) {
+        if (TAVRIN_SAX_UNLIKELY(isEmpty)) {
             emptyElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
-        if (prefixName && *prefixName) {
-            startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
+        // Without attributes a tag declares nothing.
+        if (attrCount && TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
+            startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
             return;
         }
-        if (attrCount) {
-            startElementWithAttributes(elemDecl, uriId, prefixName, attrList, attrCount);
-            return;
-        }
-        fAttrList.setView(&attrList, 0);
-        ++fElemDepth;
         const XMLCh* const localName = elemDecl.getBaseName();
-        fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
+        const XMLCh* qName = localName;
+        if (prefixName && *prefixName) {
+            qName = readyQName(elemDecl, prefixName);
+            if (TAVRIN_SAX_UNLIKELY(!qName)) {
+                startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
+                return;
+            }
+        }
+        fAttrList.setView(&attrList, attrCount);
+        ++fElemDepth;
+        fSoleDocHandler->startElement(uri, localName, qName, fAttrList);
         return;
     }
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
-}
-
-TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl,
-                                                                       const unsigned int uriId, const XMLCh* const,
-                                                                       const RefVectorOf<XMLAttr>& attrList,
-                                                                       const XMLSize_t attrCount) {
-    // The name has no prefix; the argument keeps the caller's registers.
-    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
-        startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, false);
-        return;
-    }
-    const XMLCh* const localName = elemDecl.getBaseName();
-    fAttrList.setView(&attrList, attrCount);
-    ++fElemDepth;
-    fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl,
                                                                 const unsigned int uriId, const XMLCh* const prefixName,
                                                                 const RefVectorOf<XMLAttr>& attrList,
                                                                 const XMLSize_t attrCount) {
-    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
-        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
-        return;
-    }
     const XMLCh* const localName = elemDecl.getBaseName();
     const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
     fAttrList.setView(&attrList, attrCount);
@@ -646,7 +737,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElement
                                                                 const unsigned int uriId, const XMLCh* const prefixName,
                                                                 const RefVectorOf<XMLAttr>& attrList,
                                                                 const XMLSize_t attrCount) {
-    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
+    if (attrCount && TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, true, false);
         return;
     }
@@ -678,10 +769,10 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementD
             // left out of the attributes; they are copied into the second
             // vector only once a declaration turns up.
             bool filtered = false;
-            XMLSize_t declCount = 0;
+            const XMLSize_t firstPrefix = fMappedCount;
             const XMLSize_t scanned = fScanner->tagDeclaresPrefixes() ? attrCount : 0;
             for (XMLSize_t i = 0; i < scanned; ++i) {
-                XMLAttr* const attr = const_cast<XMLAttr*>(attrList.elementAt(i));
+                const XMLAttr* const attr = attrList.elementAt(i);
                 const XMLCh* const attrPrefix = attr->getPrefix();
                 const XMLCh* declPrefix = nullptr;
                 if (!*attrPrefix) {
@@ -691,21 +782,21 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementD
                 }
                 if (declPrefix) {
                     fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
-                    fPrefixes->push(fPrefixesStorage->addOrFind(declPrefix));
-                    ++declCount;
+                    pushMappedPrefix(declPrefix);
                     if (!fNamespacePrefix && !filtered) {
-                        fTempAttrVec->removeAllElements();
-                        for (XMLSize_t j = 0; j < i; ++j)
-                            fTempAttrVec->addElement(const_cast<XMLAttr*>(attrList.elementAt(j)));
+                        fTempAttrVec->restart();
+                        for (XMLSize_t j = 0; j < i; ++j) fTempAttrVec->append(attrList.elementAt(j));
                         filtered = true;
                     }
                 } else if (filtered) {
-                    fTempAttrVec->addElement(attr);
+                    fTempAttrVec->append(attr);
                 }
             }
-            if (declCount) {
-                fPrefixCounts->push(declCount);
-                fPrefixCounts->push(fElemDepth);
+            if (fMappedCount != firstPrefix) {
+                if (fMarkCount == fMarkCapacity) growMappingMarks();
+                fMappingMarks[fMarkCount].depth = fElemDepth;
+                fMappingMarks[fMarkCount].firstPrefix = firstPrefix;
+                ++fMarkCount;
                 fMappingDepth = fElemDepth;
             }
 
@@ -738,14 +829,19 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     // so that at depth 0 the test of the mappings sends the event on to
     // the full path.
     const XMLSize_t depth = fElemDepth - 1;
-    if (TAVRIN_SAX_LIKELY(hasURIText(uriId) && fMappingDepth != depth)) {
+    const XMLCh* const uri = keptURIText(uriId);
+    if (TAVRIN_SAX_LIKELY(uri != nullptr && fMappingDepth != depth)) {
+        const XMLCh* const localName = elemDecl.getBaseName();
+        const XMLCh* qName = localName;
         if (prefixName && *prefixName) {
-            endElementInShort(elemDecl, uriId, prefixName);
-            return;
+            qName = readyQName(elemDecl, prefixName);
+            if (TAVRIN_SAX_UNLIKELY(!qName)) {
+                endElementInShort(elemDecl, uriId, prefixName);
+                return;
+            }
         }
         fElemDepth = depth;
-        const XMLCh* const localName = elemDecl.getBaseName();
-        fSoleDocHandler->endElement(keptURIText(uriId), localName, localName);
+        fSoleDocHandler->endElement(uri, localName, qName);
         return;
     }
     endElementInFull(elemDecl, uriId, isRoot, prefixName);

@@ -144,20 +144,27 @@ private:
     /// True when the innermost element that declared prefixes sits at
     /// the given depth.
     bool mappingsEndAt(const XMLSize_t depth) const;
-    /// Pops the top entry of the mapping counts and ends its prefixes.
+    /// Pops the innermost mark of the mappings and ends its prefixes.
     void endPrefixMappings();
+    /// Records a prefix declared by the current tag; it is ended with
+    /// the tag's element.
+    void pushMappedPrefix(const XMLCh* const prefix);
+    /// The pooled copy of a prefix, kept until the document is reset.
+    const XMLCh* internPrefix(const XMLCh* const prefix);
+    void growMappedPrefixes();
+    void growMappingMarks();
     /// The text of a URI id. The texts of the ids met are kept for the
-    /// document in a small table by id, as the scanner reports few
-    /// namespaces over and over.
+    /// document in a table indexed by id, as the scanner reports the
+    /// same namespaces over and over.
     const XMLCh* uriText(const unsigned int uriId);
-    bool hasURIText(const unsigned int uriId) const;
+    /// The kept text of the id, or null.
     const XMLCh* keptURIText(const unsigned int uriId) const;
     const XMLCh* lookUpURIText(const unsigned int uriId);
+    void keepURIText(const unsigned int uriId, const XMLCh* const text);
     void clearURITexts();
-    /// The common element events with attributes or a prefixed name.
-    void startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                    const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
-                                    const XMLSize_t attrCount);
+    void clearPrefixCache();
+    /// The common element events whose qualified name is not the one
+    /// the declaration holds ready.
     void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void emptyElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
@@ -194,12 +201,23 @@ private:
     /// scanner does namespaces, else null: the events it gets alone take
     /// the short paths.
     ContentHandler* fSoleDocHandler;
-    RefVectorOf<XMLAttr>* fTempAttrVec;
+    class FilteredAttrs;
+    /// The attributes of a tag without its declarations.
+    FilteredAttrs* fTempAttrVec;
     XMLStringPool* fPrefixesStorage;
-    ValueStackOf<unsigned int>* fPrefixes;
-    /// For each open element that declared prefixes: the number of them,
-    /// then the element's depth on top.
-    ValueStackOf<XMLSize_t>* fPrefixCounts;
+    /// The pooled texts of the prefixes in scope, innermost last.
+    const XMLCh** fMappedPrefixes;
+    XMLSize_t fMappedCount;
+    XMLSize_t fMappedCapacity;
+    /// For each open element that declared prefixes: its depth and the
+    /// index of its first prefix in fMappedPrefixes.
+    struct MappingMark {
+        XMLSize_t depth;
+        XMLSize_t firstPrefix;
+    };
+    MappingMark* fMappingMarks;
+    XMLSize_t fMarkCount;
+    XMLSize_t fMarkCapacity;
     XMLBuffer* fTempQName;
     DTDHandler* fDTDHandler;
     PSVIHandler* fPSVIHandler;
@@ -212,9 +230,14 @@ private:
     XMLValidator* fValidator;
     XMLGrammarPool* fGrammarPool;
     static constexpr XMLSize_t kNoDepth = ~static_cast<XMLSize_t>(0);
-    static constexpr unsigned int kURICacheSize = 32;
-    unsigned int fURITextIds[kURICacheSize];
-    const XMLCh* fURITexts[kURICacheSize];
+    /// The kept URI texts by id; ids at or past fURITextCount have none,
+    /// nor have null entries below it.
+    const XMLCh** fURITexts;
+    unsigned int fURITextCount;
+    unsigned int fURITextCapacity;
+    /// Pooled prefixes recently declared, by a hash of their text.
+    static constexpr unsigned int kPrefixCacheSize = 16;
+    const XMLCh* fPrefixCache[kPrefixCacheSize];
 };
 
 }  // namespace tavrinc_3_3
