@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/framework/XMLEntityDecl.hpp>
@@ -77,6 +78,7 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fLowWaterMark(0),
       fDocHandler(nullptr),
       fSoleDocHandler(nullptr),
+      fTextHandler(nullptr),
       fTempAttrVec(nullptr),
       fPrefixesStorage(nullptr),
       fMappedPrefixes(nullptr),
@@ -99,9 +101,11 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fURITexts(nullptr),
       fURITextCount(0),
       fURITextCapacity(0),
-      fPrefixCache() {
+      fPrefixCache(),
+      fNames() {
     clearURITexts();
     clearPrefixCache();
+    clearNames();
     try {
         initialize();
     } catch (...) {
@@ -172,6 +176,8 @@ void SAX2XMLReaderImpl::cleanUp() {
 void SAX2XMLReaderImpl::refreshDocHandler() {
     // The scanner's namespace setting is read again as each document starts.
     fSoleDocHandler = (fAdvDHCount || !fScanner->getDoNamespaces()) ? nullptr : fDocHandler;
+    fTextHandler = fAdvDHCount ? nullptr : fDocHandler;
+    clearNames();
     // URI texts are kept only while there is such a handler, so that a
     // kept text stands for one in the short paths.
     if (!fSoleDocHandler) clearURITexts();
@@ -482,17 +488,52 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
 
 namespace {
 
-/// The qualified name the declaration holds when prefixName is the very
-/// prefix of its name, else null. The scanners pass that prefix and ask
-/// for the full name of each tag before they report it, so the name is
-/// formed already.
-inline const XMLCh* readyQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) {
-    const QName* const name = elemDecl.getElementName();
-    if (!name || prefixName != name->getPrefix()) return nullptr;
-    return name->getRawName();
+inline unsigned int nameSlot(const XMLElementDecl& elemDecl, const unsigned int size) {
+    // Declarations are larger than 64 bytes.
+    return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(&elemDecl) >> 6) % size;
 }
 
 }  // namespace
+
+inline const SAX2XMLReaderImpl::KeptName* SAX2XMLReaderImpl::keptName(const XMLElementDecl& elemDecl,
+                                                                      const XMLCh* const prefixName) const {
+    // It calls nothing, so that the shortest paths need no registers saved.
+    // An empty slot holds no declaration.
+    const KeptName& kept = fNames[nameSlot(elemDecl, kNameTableSize)];
+    if (kept.decl != &elemDecl || kept.prefix != prefixName) return nullptr;
+    return &kept;
+}
+
+TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::shortQName(const XMLElementDecl& elemDecl,
+                                                               const XMLCh* const prefixName,
+                                                               const XMLCh* const localName) {
+    // The scanners pass the element name's own prefix, or none: then the
+    // names the declaration holds are the ones reported, kept for the
+    // next tags.
+    const QName* const name = elemDecl.getElementName();
+    const XMLCh* qName;
+    if (!prefixName || !*prefixName)
+        qName = localName;
+    else if (name && prefixName == name->getPrefix())
+        qName = name->getRawName();
+    else
+        return elementQName(elemDecl, prefixName, localName);
+    KeptName& kept = fNames[nameSlot(elemDecl, kNameTableSize)];
+    kept.decl = &elemDecl;
+    kept.prefix = prefixName;
+    kept.localName = localName;
+    kept.qName = qName;
+    return qName;
+}
+
+void SAX2XMLReaderImpl::clearNames() {
+    for (unsigned int i = 0; i < kNameTableSize; ++i) {
+        fNames[i].decl = nullptr;
+        fNames[i].prefix = nullptr;
+        fNames[i].localName = nullptr;
+        fNames[i].qName = nullptr;
+    }
+}
 
 inline const XMLCh* SAX2XMLReaderImpl::keptURIText(const unsigned int uriId) const {
     return uriId < fURITextCount ? fURITexts[uriId] : nullptr;
@@ -612,8 +653,8 @@ inline bool isXMLNS(const XMLCh* const name) {
 
 void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
     // Plain text to the content handler alone is passed straight on.
-    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && !cdataSection)) {
-        if (fElemDepth && fDocHandler) fDocHandler->characters(chars, length);
+    if (TAVRIN_SAX_LIKELY(fTextHandler && !cdataSection && fElemDepth)) {
+        fTextHandler->characters(chars, length);
         return;
     }
     docCharactersInFull(chars, length, cdataSection);
@@ -650,8 +691,8 @@ void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl) {
 }
 
 void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
-    if (TAVRIN_SAX_LIKELY(!fAdvDHCount)) {
-        if (fElemDepth && fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
+    if (TAVRIN_SAX_LIKELY(fTextHandler && fElemDepth)) {
+        fTextHandler->ignorableWhitespace(chars, length);
         return;
     }
     ignorableWhitespaceInFull(chars, length, cdataSection);
@@ -674,6 +715,7 @@ void SAX2XMLReaderImpl::resetDocument() {
     // The pool gives its texts up: the prefixes kept from it go too.
     fPrefixesStorage->flushAll();
     clearPrefixCache();
+    clearNames();
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->resetDocument();
 }
 
@@ -705,18 +747,14 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
             return;
         }
-        const XMLCh* const localName = elemDecl.getBaseName();
-        const XMLCh* qName = localName;
-        if (prefixName && *prefixName) {
-            qName = readyQName(elemDecl, prefixName);
-            if (TAVRIN_SAX_UNLIKELY(!qName)) {
-                startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
-                return;
-            }
+        const KeptName* const names = keptName(elemDecl, prefixName);
+        if (TAVRIN_SAX_UNLIKELY(!names)) {
+            startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
+            return;
         }
         fAttrList.setView(&attrList, attrCount);
         ++fElemDepth;
-        fSoleDocHandler->startElement(uri, localName, qName, fAttrList);
+        fSoleDocHandler->startElement(uri, names->localName, names->qName, fAttrList);
         return;
     }
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
@@ -727,7 +765,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElement
                                                                 const RefVectorOf<XMLAttr>& attrList,
                                                                 const XMLSize_t attrCount) {
     const XMLCh* const localName = elemDecl.getBaseName();
-    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    const XMLCh* const qName = shortQName(elemDecl, prefixName, localName);
     fAttrList.setView(&attrList, attrCount);
     ++fElemDepth;
     fSoleDocHandler->startElement(keptURIText(uriId), localName, qName, fAttrList);
@@ -831,17 +869,13 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     const XMLSize_t depth = fElemDepth - 1;
     const XMLCh* const uri = keptURIText(uriId);
     if (TAVRIN_SAX_LIKELY(uri != nullptr && fMappingDepth != depth)) {
-        const XMLCh* const localName = elemDecl.getBaseName();
-        const XMLCh* qName = localName;
-        if (prefixName && *prefixName) {
-            qName = readyQName(elemDecl, prefixName);
-            if (TAVRIN_SAX_UNLIKELY(!qName)) {
-                endElementInShort(elemDecl, uriId, prefixName);
-                return;
-            }
+        const KeptName* const names = keptName(elemDecl, prefixName);
+        if (TAVRIN_SAX_UNLIKELY(!names)) {
+            endElementInShort(elemDecl, uriId, prefixName);
+            return;
         }
         fElemDepth = depth;
-        fSoleDocHandler->endElement(uri, localName, qName);
+        fSoleDocHandler->endElement(uri, names->localName, names->qName);
         return;
     }
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
@@ -850,7 +884,7 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                                               const XMLCh* const prefixName) {
     const XMLCh* const localName = elemDecl.getBaseName();
-    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    const XMLCh* const qName = shortQName(elemDecl, prefixName, localName);
     --fElemDepth;
     fSoleDocHandler->endElement(keptURIText(uriId), localName, qName);
 }

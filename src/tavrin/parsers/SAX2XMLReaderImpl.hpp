@@ -163,6 +163,15 @@ private:
     void keepURIText(const unsigned int uriId, const XMLCh* const text);
     void clearURITexts();
     void clearPrefixCache();
+    struct KeptName;
+    /// The names kept for the declaration when reported with prefixName,
+    /// else null.
+    const KeptName* keptName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) const;
+    /// The qualified name of an element on the short paths; keeps the
+    /// names when they are the ones the declaration holds.
+    const XMLCh* shortQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
+                            const XMLCh* const localName);
+    void clearNames();
     /// The common element events whose qualified name is not the one
     /// the declaration holds ready.
     void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
@@ -201,6 +210,9 @@ private:
     /// scanner does namespaces, else null: the events it gets alone take
     /// the short paths.
     ContentHandler* fSoleDocHandler;
+    /// The content handler when no advanced handler is installed, else
+    /// null: plain text goes straight to it.
+    ContentHandler* fTextHandler;
     class FilteredAttrs;
     /// The attributes of a tag without its declarations.
     FilteredAttrs* fTempAttrVec;
@@ -238,6 +250,20 @@ private:
     /// Pooled prefixes recently declared, by a hash of their text.
     static constexpr unsigned int kPrefixCacheSize = 16;
     const XMLCh* fPrefixCache[kPrefixCacheSize];
+    /// The names of an element as reported with a prefix argument.
+    struct KeptName {
+        const XMLElementDecl* decl;
+        const XMLCh* prefix;
+        const XMLCh* localName;
+        const XMLCh* qName;
+    };
+    /// The names of elements met on the short paths, by the address of
+    /// their declaration. Names of declarations are set once in a
+    /// document: the table is emptied as each starts, and whenever the
+    /// handlers change, as events may then resume in a document whose
+    /// start the reader did not see.
+    static constexpr unsigned int kNameTableSize = 256;
+    KeptName fNames[kNameTableSize];
 };
 
 }  // namespace tavrinc_3_3
