@@ -601,9 +601,9 @@ TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::internPrefix(const XMLCh* co
     return pooled;
 }
 
-inline void SAX2XMLReaderImpl::pushMappedPrefix(const XMLCh* const prefix) {
+inline void SAX2XMLReaderImpl::pushMappedPrefix(const XMLCh* const prefix, const XMLCh* const kept) {
     if (fMappedCount == fMappedCapacity) growMappedPrefixes();
-    fMappedPrefixes[fMappedCount++] = internPrefix(prefix);
+    fMappedPrefixes[fMappedCount++] = kept ? kept : internPrefix(prefix);
 }
 
 void SAX2XMLReaderImpl::growMappedPrefixes() {
@@ -779,12 +779,23 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElement
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, true, false);
         return;
     }
-    const XMLCh* const localName = elemDecl.getBaseName();
     const XMLCh* const uri = keptURIText(uriId);
+    const XMLCh* localName;
+    const XMLCh* qName;
+    bool kept = true;
+    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
+        localName = names->localName;
+        qName = names->qName;
+    } else {
+        localName = elemDecl.getBaseName();
+        qName = shortQName(elemDecl, prefixName, localName);
+        kept = keptName(elemDecl, prefixName) != nullptr;
+    }
     fAttrList.setView(&attrList, attrCount);
-    fSoleDocHandler->startElement(uri, localName, elementQName(elemDecl, prefixName, localName), fAttrList);
-    // The handler may have used the name buffer; form the name again.
-    fSoleDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
+    fSoleDocHandler->startElement(uri, localName, qName, fAttrList);
+    // The handler may have used the name buffer; a name formed there is
+    // formed again. Kept names are the declaration's own.
+    fSoleDocHandler->endElement(uri, localName, kept ? qName : elementQName(elemDecl, prefixName, localName));
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
@@ -820,7 +831,11 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementD
                 }
                 if (declPrefix) {
                     fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
-                    pushMappedPrefix(declPrefix);
+                    // The empty prefix needs no copy.
+                    if (declPrefix == XMLUni::fgZeroLenString)
+                        pushMappedPrefix(declPrefix, declPrefix);
+                    else
+                        pushMappedPrefix(declPrefix, nullptr);
                     if (!fNamespacePrefix && !filtered) {
                         fTempAttrVec->restart();
                         for (XMLSize_t j = 0; j < i; ++j) fTempAttrVec->append(attrList.elementAt(j));

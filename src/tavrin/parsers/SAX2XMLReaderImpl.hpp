@@ -147,8 +147,8 @@ private:
     /// Pops the innermost mark of the mappings and ends its prefixes.
     void endPrefixMappings();
     /// Records a prefix declared by the current tag; it is ended with
-    /// the tag's element.
-    void pushMappedPrefix(const XMLCh* const prefix);
+    /// the tag's element. kept is a lasting copy of it, or null.
+    void pushMappedPrefix(const XMLCh* const prefix, const XMLCh* const kept);
     /// The pooled copy of a prefix, kept until the document is reset.
     const XMLCh* internPrefix(const XMLCh* const prefix);
     void growMappedPrefixes();
