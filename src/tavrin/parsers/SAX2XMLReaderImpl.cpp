@@ -101,6 +101,8 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fURITexts(nullptr),
       fURITextCount(0),
       fURITextCapacity(0),
+      fURISlotIds(),
+      fURISlotTexts(),
       fPrefixCache(),
       fNames() {
     clearURITexts();
@@ -535,15 +537,29 @@ void SAX2XMLReaderImpl::clearNames() {
     }
 }
 
+inline bool SAX2XMLReaderImpl::hasURIText(const unsigned int uriId) const {
+    return fURISlotIds[uriId % kURISlotCount] == uriId;
+}
+
 inline const XMLCh* SAX2XMLReaderImpl::keptURIText(const unsigned int uriId) const {
-    return uriId < fURITextCount ? fURITexts[uriId] : nullptr;
+    return fURISlotTexts[uriId % kURISlotCount];
+}
+
+const XMLCh* SAX2XMLReaderImpl::refreshURIText(const unsigned int uriId) {
+    const XMLCh* const text = uriId < fURITextCount ? fURITexts[uriId] : nullptr;
+    if (text) {
+        fURISlotIds[uriId % kURISlotCount] = uriId;
+        fURISlotTexts[uriId % kURISlotCount] = text;
+    }
+    return text;
 }
 
 inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
-    // The full paths run mostly with advanced handlers, when the table is
+    // The full paths run mostly with advanced handlers, when the tables are
     // empty: the last text comes first.
     if (fLastURIText && uriId == fLastURIId) return fLastURIText;
-    if (const XMLCh* const kept = keptURIText(uriId)) return kept;
+    if (hasURIText(uriId)) return keptURIText(uriId);
+    if (const XMLCh* const kept = refreshURIText(uriId)) return kept;
     return lookUpURIText(uriId);
 }
 
@@ -572,11 +588,18 @@ void SAX2XMLReaderImpl::keepURIText(const unsigned int uriId, const XMLCh* const
     }
     for (; fURITextCount <= uriId; ++fURITextCount) fURITexts[fURITextCount] = nullptr;
     fURITexts[uriId] = text;
+    fURISlotIds[uriId % kURISlotCount] = uriId;
+    fURISlotTexts[uriId % kURISlotCount] = text;
 }
 
 void SAX2XMLReaderImpl::clearURITexts() {
     fLastURIText = nullptr;
     fURITextCount = 0;
+    // An empty slot holds an id that does not belong in it.
+    for (unsigned int i = 0; i < kURISlotCount; ++i) {
+        fURISlotIds[i] = (i + 1) % kURISlotCount;
+        fURISlotTexts[i] = nullptr;
+    }
 }
 
 void SAX2XMLReaderImpl::clearPrefixCache() {
@@ -736,15 +759,21 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
     // case calls nothing but the handler and needs no registers saved. A
     // kept URI text means there is a content handler alone; without
     // advanced handlers the root mark goes nowhere.
-    const XMLCh* const uri = keptURIText(uriId);
-    if (TAVRIN_SAX_LIKELY(uri != nullptr)) {
+    if (TAVRIN_SAX_LIKELY(hasURIText(uriId))) {
         if (TAVRIN_SAX_UNLIKELY(isEmpty)) {
             emptyElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
         // Without attributes a tag declares nothing.
         if (attrCount && TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
-            startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
+            startElementDeclaring(elemDecl, uriId, prefixName, attrList, attrCount);
+            return;
+        }
+        fAttrList.setView(&attrList, attrCount);
+        if (!prefixName || !*prefixName) {
+            const XMLCh* const localName = elemDecl.getBaseName();
+            ++fElemDepth;
+            fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
             return;
         }
         const KeptName* const names = keptName(elemDecl, prefixName);
@@ -752,12 +781,36 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
-        fAttrList.setView(&attrList, attrCount);
         ++fElemDepth;
-        fSoleDocHandler->startElement(uri, names->localName, names->qName, fAttrList);
+        fSoleDocHandler->startElement(keptURIText(uriId), names->localName, names->qName, fAttrList);
+        return;
+    }
+    startElementUncached(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementUncached(const XMLElementDecl& elemDecl,
+                                                                 const unsigned int uriId,
+                                                                 const XMLCh* const prefixName,
+                                                                 const RefVectorOf<XMLAttr>& attrList,
+                                                                 const XMLSize_t attrCount, const bool isEmpty,
+                                                                 const bool isRoot) {
+    // A text kept for a content handler alone takes the short paths again.
+    if (fSoleDocHandler && refreshURIText(uriId)) {
+        SAX2XMLReaderImpl::startElement(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
         return;
     }
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementDeclaring(const XMLElementDecl& elemDecl,
+                                                                  const unsigned int uriId,
+                                                                  const XMLCh* const prefixName,
+                                                                  const RefVectorOf<XMLAttr>& attrList,
+                                                                  const XMLSize_t attrCount) {
+    // The caller passes on only arguments held in registers, so that it
+    // needs none saved; without advanced handlers the root mark goes
+    // nowhere.
+    startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl,
@@ -882,15 +935,29 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     // so that at depth 0 the test of the mappings sends the event on to
     // the full path.
     const XMLSize_t depth = fElemDepth - 1;
-    const XMLCh* const uri = keptURIText(uriId);
-    if (TAVRIN_SAX_LIKELY(uri != nullptr && fMappingDepth != depth)) {
+    if (TAVRIN_SAX_LIKELY(hasURIText(uriId) && fMappingDepth != depth)) {
+        if (!prefixName || !*prefixName) {
+            const XMLCh* const localName = elemDecl.getBaseName();
+            fElemDepth = depth;
+            fSoleDocHandler->endElement(keptURIText(uriId), localName, localName);
+            return;
+        }
         const KeptName* const names = keptName(elemDecl, prefixName);
         if (TAVRIN_SAX_UNLIKELY(!names)) {
             endElementInShort(elemDecl, uriId, prefixName);
             return;
         }
         fElemDepth = depth;
-        fSoleDocHandler->endElement(uri, names->localName, names->qName);
+        fSoleDocHandler->endElement(keptURIText(uriId), names->localName, names->qName);
+        return;
+    }
+    endElementUncached(elemDecl, uriId, isRoot, prefixName);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                               const bool isRoot, const XMLCh* const prefixName) {
+    if (fSoleDocHandler && !hasURIText(uriId) && refreshURIText(uriId)) {
+        SAX2XMLReaderImpl::endElement(elemDecl, uriId, isRoot, prefixName);
         return;
     }
     endElementInFull(elemDecl, uriId, isRoot, prefixName);

@@ -157,8 +157,14 @@ private:
     /// document in a table indexed by id, as the scanner reports the
     /// same namespaces over and over.
     const XMLCh* uriText(const unsigned int uriId);
-    /// The kept text of the id, or null.
+    /// Whether the id's text is in the small table; the short paths run
+    /// only then.
+    bool hasURIText(const unsigned int uriId) const;
+    /// The text of an id in the small table.
     const XMLCh* keptURIText(const unsigned int uriId) const;
+    /// The kept text of the id, or null, through the table by id; a text
+    /// found there moves into the small table.
+    const XMLCh* refreshURIText(const unsigned int uriId);
     const XMLCh* lookUpURIText(const unsigned int uriId);
     void keepURIText(const unsigned int uriId, const XMLCh* const text);
     void clearURITexts();
@@ -174,6 +180,13 @@ private:
     void clearNames();
     /// The common element events whose qualified name is not the one
     /// the declaration holds ready.
+    void startElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                              const bool isRoot);
+    void endElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                            const XMLCh* const prefixName);
+    void startElementDeclaring(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                               const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void emptyElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
@@ -247,6 +260,11 @@ private:
     const XMLCh** fURITexts;
     unsigned int fURITextCount;
     unsigned int fURITextCapacity;
+    /// The texts of the ids met last, by id modulo the size: the short
+    /// paths test one slot.
+    static constexpr unsigned int kURISlotCount = 32;
+    unsigned int fURISlotIds[kURISlotCount];
+    const XMLCh* fURISlotTexts[kURISlotCount];
     /// Pooled prefixes recently declared, by a hash of their text.
     static constexpr unsigned int kPrefixCacheSize = 16;
     const XMLCh* fPrefixCache[kPrefixCacheSize];
