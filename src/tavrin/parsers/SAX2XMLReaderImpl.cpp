@@ -807,10 +807,67 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementDeclaring(const XMLEleme
                                                                   const XMLCh* const prefixName,
                                                                   const RefVectorOf<XMLAttr>& attrList,
                                                                   const XMLSize_t attrCount) {
-    // The caller passes on only arguments held in registers, so that it
-    // needs none saved; without advanced handlers the root mark goes
-    // nowhere.
-    startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
+    // The general path for a content handler alone, with namespaces on
+    // and a kept URI text. The caller passes on only arguments held in
+    // registers, so that it needs none saved; without advanced handlers
+    // the root mark goes nowhere. The handlers may change in the
+    // callbacks: each goes to the content handler of the moment, as on
+    // the general path.
+    const XMLCh* const uri = keptURIText(uriId);
+    const XMLCh* localName;
+    const XMLCh* qName;
+    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
+        localName = names->localName;
+        qName = names->qName;
+    } else {
+        localName = elemDecl.getBaseName();
+        qName = shortQName(elemDecl, prefixName, localName);
+    }
+
+    bool filtered = false;
+    const XMLSize_t firstPrefix = fMappedCount;
+    for (XMLSize_t i = 0; i < attrCount; ++i) {
+        const XMLAttr* const attr = attrList.elementAt(i);
+        const XMLCh* const attrPrefix = attr->getPrefix();
+        const XMLCh* declPrefix = nullptr;
+        if (!*attrPrefix) {
+            if (isXMLNS(attr->getName())) declPrefix = XMLUni::fgZeroLenString;
+        } else if (isXMLNS(attrPrefix)) {
+            declPrefix = attr->getName();
+        }
+        if (declPrefix) {
+            fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
+            // The empty prefix needs no copy.
+            if (declPrefix == XMLUni::fgZeroLenString)
+                pushMappedPrefix(declPrefix, declPrefix);
+            else
+                pushMappedPrefix(declPrefix, nullptr);
+            if (!fNamespacePrefix && !filtered) {
+                fTempAttrVec->restart();
+                for (XMLSize_t j = 0; j < i; ++j) fTempAttrVec->append(attrList.elementAt(j));
+                filtered = true;
+            }
+        } else if (filtered) {
+            fTempAttrVec->append(attr);
+        }
+    }
+    if (fMappedCount != firstPrefix) {
+        if (fMarkCount == fMarkCapacity) growMappingMarks();
+        fMappingMarks[fMarkCount].depth = fElemDepth;
+        fMappingMarks[fMarkCount].firstPrefix = firstPrefix;
+        ++fMarkCount;
+        fMappingDepth = fElemDepth;
+    }
+
+    if (filtered)
+        fAttrList.setView(fTempAttrVec, fTempAttrVec->size());
+    else
+        fAttrList.setView(&attrList, attrCount);
+    fDocHandler->startElement(uri, localName, qName, fAttrList);
+    ++fElemDepth;
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->startElement(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl,
@@ -956,11 +1013,39 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                                                const bool isRoot, const XMLCh* const prefixName) {
-    if (fSoleDocHandler && !hasURIText(uriId) && refreshURIText(uriId)) {
-        SAX2XMLReaderImpl::endElement(elemDecl, uriId, isRoot, prefixName);
-        return;
+    if (fSoleDocHandler) {
+        if (!hasURIText(uriId)) {
+            if (refreshURIText(uriId)) {
+                SAX2XMLReaderImpl::endElement(elemDecl, uriId, isRoot, prefixName);
+                return;
+            }
+        } else if (fElemDepth) {
+            endElementWithMappings(elemDecl, uriId, isRoot, prefixName);
+            return;
+        }
     }
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementWithMappings(const XMLElementDecl& elemDecl,
+                                                                   const unsigned int uriId, const bool isRoot,
+                                                                   const XMLCh* const prefixName) {
+    // The general path for an element that declared prefixes, for a
+    // content handler alone with a kept URI text.
+    const XMLCh* localName;
+    const XMLCh* qName;
+    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
+        localName = names->localName;
+        qName = names->qName;
+    } else {
+        localName = elemDecl.getBaseName();
+        qName = shortQName(elemDecl, prefixName, localName);
+    }
+    fDocHandler->endElement(keptURIText(uriId), localName, qName);
+    if (mappingsEndAt(fElemDepth - 1)) endPrefixMappings();
+    if (fElemDepth) --fElemDepth;
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endElement(elemDecl, uriId, isRoot, prefixName);
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,

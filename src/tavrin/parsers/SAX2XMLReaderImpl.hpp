@@ -185,6 +185,8 @@ private:
                               const bool isRoot);
     void endElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
                             const XMLCh* const prefixName);
+    void endElementWithMappings(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                                const XMLCh* const prefixName);
     void startElementDeclaring(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
                                const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
