@@ -785,7 +785,11 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
         fSoleDocHandler->startElement(keptURIText(uriId), names->localName, names->qName, fAttrList);
         return;
     }
-    startElementUncached(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+    // Without a content handler alone no text is kept.
+    if (fSoleDocHandler)
+        startElementUncached(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+    else
+        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementUncached(const XMLElementDecl& elemDecl,
@@ -795,7 +799,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementUncached(const XMLElemen
                                                                  const XMLSize_t attrCount, const bool isEmpty,
                                                                  const bool isRoot) {
     // A text kept for a content handler alone takes the short paths again.
-    if (fSoleDocHandler && refreshURIText(uriId)) {
+    if (refreshURIText(uriId)) {
         SAX2XMLReaderImpl::startElement(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
         return;
     }
@@ -1008,21 +1012,23 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
         fSoleDocHandler->endElement(keptURIText(uriId), names->localName, names->qName);
         return;
     }
-    endElementUncached(elemDecl, uriId, isRoot, prefixName);
+    if (fSoleDocHandler)
+        endElementUncached(elemDecl, uriId, isRoot, prefixName);
+    else
+        endElementInFull(elemDecl, uriId, isRoot, prefixName);
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                                                const bool isRoot, const XMLCh* const prefixName) {
-    if (fSoleDocHandler) {
-        if (!hasURIText(uriId)) {
-            if (refreshURIText(uriId)) {
-                SAX2XMLReaderImpl::endElement(elemDecl, uriId, isRoot, prefixName);
-                return;
-            }
-        } else if (fElemDepth) {
-            endElementWithMappings(elemDecl, uriId, isRoot, prefixName);
+    // For a content handler alone.
+    if (!hasURIText(uriId)) {
+        if (refreshURIText(uriId)) {
+            SAX2XMLReaderImpl::endElement(elemDecl, uriId, isRoot, prefixName);
             return;
         }
+    } else if (fElemDepth) {
+        endElementWithMappings(elemDecl, uriId, isRoot, prefixName);
+        return;
     }
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
 }
