@@ -576,6 +576,9 @@ TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned
 
 void SAX2XMLReaderImpl::keepURIText(const unsigned int uriId, const XMLCh* const text) {
     // The ids come from the URI pool, which numbers its texts from one up.
+    // Ids past any sensible count of namespaces take the general path
+    // rather than grow the table without bound.
+    if (uriId > kMaxKeptURIId) return;
     if (uriId >= fURITextCapacity) {
         unsigned int newCapacity = fURITextCapacity * 2;
         if (newCapacity <= uriId) newCapacity = uriId + 1;

@@ -262,6 +262,7 @@ private:
     const XMLCh** fURITexts;
     unsigned int fURITextCount;
     unsigned int fURITextCapacity;
+    static constexpr unsigned int kMaxKeptURIId = 1u << 24;
     /// The texts of the ids met last, by id modulo the size: the short
     /// paths test one slot.
     static constexpr unsigned int kURISlotCount = 32;
