@@ -134,7 +134,9 @@ private:
 // SAX 2
 // ---------------------------------------------------------------------------
 
-class SAX2Counter : public DefaultHandler {
+// The content handler comes first among the bases, so that the reader's
+// calls reach it without a thunk.
+class SAX2Counter : public ContentHandler, public ErrorHandler, public DTDHandler {
 public:
     Counts c;
 
@@ -145,7 +147,19 @@ public:
         c.attributes += attrs.getLength();
     }
     void startPrefixMapping(const XMLCh* const, const XMLCh* const) override { ++c.attributes; }
+    void endDocument() override {}
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
+    void processingInstruction(const XMLCh* const, const XMLCh* const) override {}
+    void setDocumentLocator(const Locator* const) override {}
+    void startDocument() override {}
+    void endPrefixMapping(const XMLCh* const) override {}
+    void skippedEntity(const XMLCh* const) override {}
 
+    void notationDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
+    void unparsedEntityDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
+    void resetDocType() override {}
+
+    void resetErrors() override {}
     void warning(const SAXParseException&) override {}
     void error(const SAXParseException& e) override {
         ++c.errors;

@@ -810,6 +810,57 @@ TEST_F(SAX2XMLReaderImplTest, ShortAndFullPathsGiveTheSameEvents) {
     }
 }
 
+// One reader parses documents of different names in turn: the names and
+// URI texts it keeps for the short paths belong to one document, as the
+// scanners reuse their element declarations from one document to the next.
+// Deep nesting with two declarations per level and a hundred URIs grows
+// the reader's stacks and tables. Each document gives the events a reader
+// on the full path gives.
+TEST_F(SAX2XMLReaderImplTest, KeptNamesAndTextsLastOneDocument) {
+    std::vector<std::string> docs = {
+        "<p:a xmlns:p='urn:1' xmlns='urn:d'><p:b/><p:c>t</p:c><e p:k='v'/></p:a>",
+        // Longer names than the first document's, in the same order.
+        "<q:zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz xmlns:q='urn:2'><q:yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy/>"
+        "<r:w xmlns:r='urn:3'><r:v/></r:w><e/></q:zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz>",
+        "<p:a xmlns:p='urn:4'><p:c xmlns:p='urn:5'>u</p:c><p:b/></p:a>",
+    };
+    std::string deep = "<r>";
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        deep += "<x" + n + ":e xmlns:x" + n + "='urn:x" + n + "' xmlns='urn:y" + n + "' a='" + n + "'><f/>";
+    }
+    for (int i = 39; i >= 0; --i) deep += "<x" + std::to_string(i) + ":g/></x" + std::to_string(i) + ":e>";
+    for (int i = 0; i < 100; ++i) deep += "<u:h xmlns:u='urn:u" + std::to_string(i % 50) + "'><u:i/>t</u:h>";
+    deep += "</r>";
+    docs.push_back(deep);
+    docs.push_back(docs[0]);
+
+    for (const XMLCh* const scanner : {XMLUni::fgWFXMLScanner, XMLUni::fgIGXMLScanner}) {
+        SCOPED_TRACE(narrow(scanner));
+        SAX2XMLReaderImpl shortReader;
+        SAX2Recorder shortRec;
+        shortReader.setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(scanner));
+        shortReader.setContentHandler(&shortRec);
+        shortReader.setErrorHandler(&shortRec);
+        for (const std::string& doc : docs) {
+            SAX2XMLReaderImpl fullReader;
+            SAX2Recorder fullRec;
+            std::vector<std::string> advLog;
+            AdvRecorder adv(advLog, "a");
+            fullReader.setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(scanner));
+            fullReader.setContentHandler(&fullRec);
+            fullReader.setErrorHandler(&fullRec);
+            fullReader.installAdvDocHandler(&adv);
+            DocSource src(doc);
+            shortRec.events.clear();
+            shortReader.parse(src.get());
+            fullReader.parse(src.get());
+            EXPECT_TRUE(shortRec.errors.empty());
+            EXPECT_EQ(shortRec.events, fullRec.events);
+        }
+    }
+}
+
 // Installing and removing an advanced handler, or the content handler,
 // during a parse moves the events between the short and the full paths
 // without losing the element depth or the prefix mappings.

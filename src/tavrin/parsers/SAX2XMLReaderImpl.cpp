@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/framework/XMLEntityDecl.hpp>
@@ -42,6 +43,21 @@ bool sameName(const XMLCh* const name, const XMLCh* const known) {
 
 }  // namespace
 
+/// The scratch vector for the attributes of a tag once its declarations
+/// are left out. It owns no records, so starting again only resets the
+/// count: entries past it are never read.
+class SAX2XMLReaderImpl::FilteredAttrs : public RefVectorOf<XMLAttr> {
+public:
+    explicit FilteredAttrs(MemoryManager* const manager) : RefVectorOf<XMLAttr>(10, false, manager) {}
+
+    void restart() { this->fCurCount = 0; }
+
+    void append(const XMLAttr* const attr) {
+        this->ensureExtraCapacity(1);
+        this->fElemList[this->fCurCount++] = const_cast<XMLAttr*>(attr);
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
@@ -62,10 +78,15 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fLowWaterMark(0),
       fDocHandler(nullptr),
       fSoleDocHandler(nullptr),
+      fTextHandler(nullptr),
       fTempAttrVec(nullptr),
       fPrefixesStorage(nullptr),
-      fPrefixes(nullptr),
-      fPrefixCounts(nullptr),
+      fMappedPrefixes(nullptr),
+      fMappedCount(0),
+      fMappedCapacity(0),
+      fMappingMarks(nullptr),
+      fMarkCount(0),
+      fMarkCapacity(0),
       fTempQName(nullptr),
       fDTDHandler(nullptr),
       fPSVIHandler(nullptr),
@@ -77,9 +98,16 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fURIStringPool(nullptr),
       fValidator(nullptr),
       fGrammarPool(gramPool),
-      fURITextIds(),
-      fURITexts() {
+      fURITexts(nullptr),
+      fURITextCount(0),
+      fURITextCapacity(0),
+      fURISlotIds(),
+      fURISlotTexts(),
+      fPrefixCache(),
+      fNames() {
     clearURITexts();
+    clearPrefixCache();
+    clearNames();
     try {
         initialize();
     } catch (...) {
@@ -103,10 +131,14 @@ void SAX2XMLReaderImpl::initialize() {
     std::memset(fAdvDHList, 0, fAdvDHListSize * sizeof(XMLDocumentHandler*));
 
     fPrefixesStorage = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
-    fPrefixes = new (fMemoryManager) ValueStackOf<unsigned int>(30, fMemoryManager);
-    fTempAttrVec = new (fMemoryManager) RefVectorOf<XMLAttr>(10, false, fMemoryManager);
-    fPrefixCounts = new (fMemoryManager) ValueStackOf<XMLSize_t>(10, fMemoryManager);
+    fTempAttrVec = new (fMemoryManager) FilteredAttrs(fMemoryManager);
     fTempQName = new (fMemoryManager) XMLBuffer(32, fMemoryManager);
+    fURITextCapacity = 64;
+    fURITexts = static_cast<const XMLCh**>(fMemoryManager->allocate(fURITextCapacity * sizeof(const XMLCh*)));
+    fMappedCapacity = 16;
+    fMappedPrefixes = static_cast<const XMLCh**>(fMemoryManager->allocate(fMappedCapacity * sizeof(const XMLCh*)));
+    fMarkCapacity = 8;
+    fMappingMarks = static_cast<MappingMark*>(fMemoryManager->allocate(fMarkCapacity * sizeof(MappingMark)));
 
     fScanner->setDoNamespaces(true);
     fScanner->setDoSchema(true);
@@ -122,12 +154,20 @@ void SAX2XMLReaderImpl::cleanUp() {
     fAdvDHList = nullptr;
     delete fPrefixesStorage;
     fPrefixesStorage = nullptr;
-    delete fPrefixes;
-    fPrefixes = nullptr;
     delete fTempAttrVec;
     fTempAttrVec = nullptr;
-    delete fPrefixCounts;
-    fPrefixCounts = nullptr;
+    if (fURITexts) fMemoryManager->deallocate(fURITexts);
+    fURITexts = nullptr;
+    fURITextCount = 0;
+    fURITextCapacity = 0;
+    if (fMappedPrefixes) fMemoryManager->deallocate(fMappedPrefixes);
+    fMappedPrefixes = nullptr;
+    fMappedCount = 0;
+    fMappedCapacity = 0;
+    if (fMappingMarks) fMemoryManager->deallocate(fMappingMarks);
+    fMappingMarks = nullptr;
+    fMarkCount = 0;
+    fMarkCapacity = 0;
     delete fTempQName;
     fTempQName = nullptr;
 }
@@ -138,6 +178,8 @@ void SAX2XMLReaderImpl::cleanUp() {
 void SAX2XMLReaderImpl::refreshDocHandler() {
     // The scanner's namespace setting is read again as each document starts.
     fSoleDocHandler = (fAdvDHCount || !fScanner->getDoNamespaces()) ? nullptr : fDocHandler;
+    fTextHandler = fAdvDHCount ? nullptr : fDocHandler;
+    clearNames();
     // URI texts are kept only while there is such a handler, so that a
     // kept text stands for one in the short paths.
     if (!fSoleDocHandler) clearURITexts();
@@ -446,19 +488,78 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
     return fTempQName->getRawBuffer();
 }
 
+namespace {
+
+inline unsigned int nameSlot(const XMLElementDecl& elemDecl, const unsigned int size) {
+    // Declarations are larger than 64 bytes.
+    return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(&elemDecl) >> 6) % size;
+}
+
+}  // namespace
+
+inline const SAX2XMLReaderImpl::KeptName* SAX2XMLReaderImpl::keptName(const XMLElementDecl& elemDecl,
+                                                                      const XMLCh* const prefixName) const {
+    // It calls nothing, so that the shortest paths need no registers saved.
+    // An empty slot holds no declaration.
+    const KeptName& kept = fNames[nameSlot(elemDecl, kNameTableSize)];
+    if (kept.decl != &elemDecl || kept.prefix != prefixName) return nullptr;
+    return &kept;
+}
+
+TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::shortQName(const XMLElementDecl& elemDecl,
+                                                               const XMLCh* const prefixName,
+                                                               const XMLCh* const localName) {
+    // The scanners pass the element name's own prefix, or none: then the
+    // names the declaration holds are the ones reported, kept for the
+    // next tags.
+    const QName* const name = elemDecl.getElementName();
+    const XMLCh* qName;
+    if (!prefixName || !*prefixName)
+        qName = localName;
+    else if (name && prefixName == name->getPrefix())
+        qName = name->getRawName();
+    else
+        return elementQName(elemDecl, prefixName, localName);
+    KeptName& kept = fNames[nameSlot(elemDecl, kNameTableSize)];
+    kept.decl = &elemDecl;
+    kept.prefix = prefixName;
+    kept.localName = localName;
+    kept.qName = qName;
+    return qName;
+}
+
+void SAX2XMLReaderImpl::clearNames() {
+    for (unsigned int i = 0; i < kNameTableSize; ++i) {
+        fNames[i].decl = nullptr;
+        fNames[i].prefix = nullptr;
+        fNames[i].localName = nullptr;
+        fNames[i].qName = nullptr;
+    }
+}
+
 inline bool SAX2XMLReaderImpl::hasURIText(const unsigned int uriId) const {
-    return fURITextIds[uriId % kURICacheSize] == uriId;
+    return fURISlotIds[uriId % kURISlotCount] == uriId;
 }
 
 inline const XMLCh* SAX2XMLReaderImpl::keptURIText(const unsigned int uriId) const {
-    return fURITexts[uriId % kURICacheSize];
+    return fURISlotTexts[uriId % kURISlotCount];
+}
+
+const XMLCh* SAX2XMLReaderImpl::refreshURIText(const unsigned int uriId) {
+    const XMLCh* const text = uriId < fURITextCount ? fURITexts[uriId] : nullptr;
+    if (text) {
+        fURISlotIds[uriId % kURISlotCount] = uriId;
+        fURISlotTexts[uriId % kURISlotCount] = text;
+    }
+    return text;
 }
 
 inline const XMLCh* SAX2XMLReaderImpl::uriText(const unsigned int uriId) {
-    // The full paths run mostly with advanced handlers, when the table is
+    // The full paths run mostly with advanced handlers, when the tables are
     // empty: the last text comes first.
     if (fLastURIText && uriId == fLastURIId) return fLastURIText;
     if (hasURIText(uriId)) return keptURIText(uriId);
+    if (const XMLCh* const kept = refreshURIText(uriId)) return kept;
     return lookUpURIText(uriId);
 }
 
@@ -469,31 +570,100 @@ TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::lookUpURIText(const unsigned
     if (text == XMLUni::fgZeroLenString) return text;
     fLastURIId = uriId;
     fLastURIText = text;
-    if (fSoleDocHandler) {
-        fURITextIds[uriId % kURICacheSize] = uriId;
-        fURITexts[uriId % kURICacheSize] = text;
-    }
+    if (fSoleDocHandler) keepURIText(uriId, text);
     return text;
+}
+
+void SAX2XMLReaderImpl::keepURIText(const unsigned int uriId, const XMLCh* const text) {
+    // The ids come from the URI pool, which numbers its texts from one up.
+    // Ids past any sensible count of namespaces take the general path
+    // rather than grow the table without bound.
+    if (uriId > kMaxKeptURIId) return;
+    if (uriId >= fURITextCapacity) {
+        unsigned int newCapacity = fURITextCapacity * 2;
+        if (newCapacity <= uriId) newCapacity = uriId + 1;
+        const XMLCh** const newTexts =
+            static_cast<const XMLCh**>(fMemoryManager->allocate(newCapacity * sizeof(const XMLCh*)));
+        for (unsigned int i = 0; i < fURITextCount; ++i) newTexts[i] = fURITexts[i];
+        fMemoryManager->deallocate(fURITexts);
+        fURITexts = newTexts;
+        fURITextCapacity = newCapacity;
+    }
+    for (; fURITextCount <= uriId; ++fURITextCount) fURITexts[fURITextCount] = nullptr;
+    fURITexts[uriId] = text;
+    fURISlotIds[uriId % kURISlotCount] = uriId;
+    fURISlotTexts[uriId % kURISlotCount] = text;
 }
 
 void SAX2XMLReaderImpl::clearURITexts() {
     fLastURIText = nullptr;
+    fURITextCount = 0;
     // An empty slot holds an id that does not belong in it.
-    for (unsigned int i = 0; i < kURICacheSize; ++i) {
-        fURITextIds[i] = (i + 1) % kURICacheSize;
-        fURITexts[i] = nullptr;
+    for (unsigned int i = 0; i < kURISlotCount; ++i) {
+        fURISlotIds[i] = (i + 1) % kURISlotCount;
+        fURISlotTexts[i] = nullptr;
     }
+}
+
+void SAX2XMLReaderImpl::clearPrefixCache() {
+    for (unsigned int i = 0; i < kPrefixCacheSize; ++i) fPrefixCache[i] = nullptr;
+}
+
+TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::internPrefix(const XMLCh* const prefix) {
+    // Documents declare few prefixes over and over: a small table by a
+    // hash of the text spares most look-ups in the pool.
+    XMLSize_t len = 0;
+    unsigned int hash = 0;
+    for (; prefix[len]; ++len) hash = hash * 31 + prefix[len];
+    const unsigned int slot = (hash + static_cast<unsigned int>(len)) % kPrefixCacheSize;
+    const XMLCh* const kept = fPrefixCache[slot];
+    if (kept) {
+        XMLSize_t i = 0;
+        while (i < len && kept[i] == prefix[i]) ++i;
+        if (i == len && !kept[len]) return kept;
+    }
+    const XMLCh* const pooled = fPrefixesStorage->getValueForId(fPrefixesStorage->addOrFind(prefix));
+    fPrefixCache[slot] = pooled;
+    return pooled;
+}
+
+inline void SAX2XMLReaderImpl::pushMappedPrefix(const XMLCh* const prefix, const XMLCh* const kept) {
+    if (fMappedCount == fMappedCapacity) growMappedPrefixes();
+    fMappedPrefixes[fMappedCount++] = kept ? kept : internPrefix(prefix);
+}
+
+void SAX2XMLReaderImpl::growMappedPrefixes() {
+    const XMLSize_t newCapacity = fMappedCapacity * 2;
+    const XMLCh** const grown =
+        static_cast<const XMLCh**>(fMemoryManager->allocate(newCapacity * sizeof(const XMLCh*)));
+    for (XMLSize_t i = 0; i < fMappedCount; ++i) grown[i] = fMappedPrefixes[i];
+    fMemoryManager->deallocate(fMappedPrefixes);
+    fMappedPrefixes = grown;
+    fMappedCapacity = newCapacity;
+}
+
+void SAX2XMLReaderImpl::growMappingMarks() {
+    const XMLSize_t newCapacity = fMarkCapacity * 2;
+    MappingMark* const grown = static_cast<MappingMark*>(fMemoryManager->allocate(newCapacity * sizeof(MappingMark)));
+    for (XMLSize_t i = 0; i < fMarkCount; ++i) grown[i] = fMappingMarks[i];
+    fMemoryManager->deallocate(fMappingMarks);
+    fMappingMarks = grown;
+    fMarkCapacity = newCapacity;
 }
 
 inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endPrefixMappings() {
-    fPrefixCounts->pop();
-    const XMLSize_t count = fPrefixCounts->empty() ? 0 : fPrefixCounts->pop();
-    fMappingDepth = fPrefixCounts->empty() ? kNoDepth : fPrefixCounts->peek();
-    for (XMLSize_t i = 0; i < count && !fPrefixes->empty(); ++i) {
-        const unsigned int prefixId = fPrefixes->pop();
-        fDocHandler->endPrefixMapping(fPrefixesStorage->getValueForId(prefixId));
+    if (!fMarkCount) {
+        fMappingDepth = kNoDepth;
+        return;
+    }
+    const XMLSize_t first = fMappingMarks[--fMarkCount].firstPrefix;
+    fMappingDepth = fMarkCount ? fMappingMarks[fMarkCount - 1].depth : kNoDepth;
+    // Innermost first; each prefix leaves the stack before its event.
+    while (fMappedCount > first) {
+        const XMLCh* const prefix = fMappedPrefixes[--fMappedCount];
+        fDocHandler->endPrefixMapping(prefix);
     }
 }
 
@@ -509,8 +679,8 @@ inline bool isXMLNS(const XMLCh* const name) {
 
 void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
     // Plain text to the content handler alone is passed straight on.
-    if (TAVRIN_SAX_LIKELY(!fAdvDHCount && !cdataSection)) {
-        if (fElemDepth && fDocHandler) fDocHandler->characters(chars, length);
+    if (TAVRIN_SAX_LIKELY(fTextHandler && !cdataSection && fElemDepth)) {
+        fTextHandler->characters(chars, length);
         return;
     }
     docCharactersInFull(chars, length, cdataSection);
@@ -547,8 +717,8 @@ void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl) {
 }
 
 void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) {
-    if (TAVRIN_SAX_LIKELY(!fAdvDHCount)) {
-        if (fElemDepth && fDocHandler) fDocHandler->ignorableWhitespace(chars, length);
+    if (TAVRIN_SAX_LIKELY(fTextHandler && fElemDepth)) {
+        fTextHandler->ignorableWhitespace(chars, length);
         return;
     }
     ignorableWhitespaceInFull(chars, length, cdataSection);
@@ -566,9 +736,12 @@ void SAX2XMLReaderImpl::resetDocument() {
     fElemDepth = 0;
     fMappingDepth = kNoDepth;
     clearURITexts();
-    fPrefixes->removeAllElements();
-    fPrefixCounts->removeAllElements();
+    fMappedCount = 0;
+    fMarkCount = 0;
+    // The pool gives its texts up: the prefixes kept from it go too.
     fPrefixesStorage->flushAll();
+    clearPrefixCache();
+    clearNames();
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->resetDocument();
 }
 
@@ -585,58 +758,131 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     // Most start tags go to a content handler alone, with namespaces on, a
     // URI whose text is kept and no declarations among their attributes:
-    // the scanner's records are the attributes as they stand. The shortest
-    // path, for an unprefixed name without attributes, calls nothing but
-    // the handler and needs no registers saved. A kept URI text means
-    // there is a content handler alone; without advanced handlers the
-    // root mark goes nowhere.
+    // the scanner's records are the attributes as they stand. The common
+    // case calls nothing but the handler and needs no registers saved. A
+    // kept URI text means there is a content handler alone; without
+    // advanced handlers the root mark goes nowhere.
     if (TAVRIN_SAX_LIKELY(hasURIText(uriId))) {
-        if (isEmpty) {
+        if (TAVRIN_SAX_UNLIKELY(isEmpty)) {
             emptyElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
-        if (prefixName && *prefixName) {
+        // Without attributes a tag declares nothing.
+        if (attrCount && TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
+            startElementDeclaring(elemDecl, uriId, prefixName, attrList, attrCount);
+            return;
+        }
+        fAttrList.setView(&attrList, attrCount);
+        if (!prefixName || !*prefixName) {
+            const XMLCh* const localName = elemDecl.getBaseName();
+            ++fElemDepth;
+            fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
+            return;
+        }
+        const KeptName* const names = keptName(elemDecl, prefixName);
+        if (TAVRIN_SAX_UNLIKELY(!names)) {
             startElementInShort(elemDecl, uriId, prefixName, attrList, attrCount);
             return;
         }
-        if (attrCount) {
-            startElementWithAttributes(elemDecl, uriId, prefixName, attrList, attrCount);
-            return;
-        }
-        fAttrList.setView(&attrList, 0);
         ++fElemDepth;
-        const XMLCh* const localName = elemDecl.getBaseName();
-        fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
+        fSoleDocHandler->startElement(keptURIText(uriId), names->localName, names->qName, fAttrList);
+        return;
+    }
+    // Without a content handler alone no text is kept.
+    if (fSoleDocHandler)
+        startElementUncached(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+    else
+        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementUncached(const XMLElementDecl& elemDecl,
+                                                                 const unsigned int uriId,
+                                                                 const XMLCh* const prefixName,
+                                                                 const RefVectorOf<XMLAttr>& attrList,
+                                                                 const XMLSize_t attrCount, const bool isEmpty,
+                                                                 const bool isRoot) {
+    // A text kept for a content handler alone takes the short paths again.
+    if (refreshURIText(uriId)) {
+        SAX2XMLReaderImpl::startElement(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
         return;
     }
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
 }
 
-TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementWithAttributes(const XMLElementDecl& elemDecl,
-                                                                       const unsigned int uriId, const XMLCh* const,
-                                                                       const RefVectorOf<XMLAttr>& attrList,
-                                                                       const XMLSize_t attrCount) {
-    // The name has no prefix; the argument keeps the caller's registers.
-    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
-        startElementInFull(elemDecl, uriId, nullptr, attrList, attrCount, false, false);
-        return;
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementDeclaring(const XMLElementDecl& elemDecl,
+                                                                  const unsigned int uriId,
+                                                                  const XMLCh* const prefixName,
+                                                                  const RefVectorOf<XMLAttr>& attrList,
+                                                                  const XMLSize_t attrCount) {
+    // The general path for a content handler alone, with namespaces on
+    // and a kept URI text. The caller passes on only arguments held in
+    // registers, so that it needs none saved; without advanced handlers
+    // the root mark goes nowhere. The handlers may change in the
+    // callbacks: each goes to the content handler of the moment, as on
+    // the general path.
+    const XMLCh* const uri = keptURIText(uriId);
+    const XMLCh* localName;
+    const XMLCh* qName;
+    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
+        localName = names->localName;
+        qName = names->qName;
+    } else {
+        localName = elemDecl.getBaseName();
+        qName = shortQName(elemDecl, prefixName, localName);
     }
-    const XMLCh* const localName = elemDecl.getBaseName();
-    fAttrList.setView(&attrList, attrCount);
+
+    bool filtered = false;
+    const XMLSize_t firstPrefix = fMappedCount;
+    for (XMLSize_t i = 0; i < attrCount; ++i) {
+        const XMLAttr* const attr = attrList.elementAt(i);
+        const XMLCh* const attrPrefix = attr->getPrefix();
+        const XMLCh* declPrefix = nullptr;
+        if (!*attrPrefix) {
+            if (isXMLNS(attr->getName())) declPrefix = XMLUni::fgZeroLenString;
+        } else if (isXMLNS(attrPrefix)) {
+            declPrefix = attr->getName();
+        }
+        if (declPrefix) {
+            fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
+            // The empty prefix needs no copy.
+            if (declPrefix == XMLUni::fgZeroLenString)
+                pushMappedPrefix(declPrefix, declPrefix);
+            else
+                pushMappedPrefix(declPrefix, nullptr);
+            if (!fNamespacePrefix && !filtered) {
+                fTempAttrVec->restart();
+                for (XMLSize_t j = 0; j < i; ++j) fTempAttrVec->append(attrList.elementAt(j));
+                filtered = true;
+            }
+        } else if (filtered) {
+            fTempAttrVec->append(attr);
+        }
+    }
+    if (fMappedCount != firstPrefix) {
+        if (fMarkCount == fMarkCapacity) growMappingMarks();
+        fMappingMarks[fMarkCount].depth = fElemDepth;
+        fMappingMarks[fMarkCount].firstPrefix = firstPrefix;
+        ++fMarkCount;
+        fMappingDepth = fElemDepth;
+    }
+
+    if (filtered)
+        fAttrList.setView(fTempAttrVec, fTempAttrVec->size());
+    else
+        fAttrList.setView(&attrList, attrCount);
+    fDocHandler->startElement(uri, localName, qName, fAttrList);
     ++fElemDepth;
-    fSoleDocHandler->startElement(keptURIText(uriId), localName, localName, fAttrList);
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->startElement(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInShort(const XMLElementDecl& elemDecl,
                                                                 const unsigned int uriId, const XMLCh* const prefixName,
                                                                 const RefVectorOf<XMLAttr>& attrList,
                                                                 const XMLSize_t attrCount) {
-    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
-        startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, false, false);
-        return;
-    }
     const XMLCh* const localName = elemDecl.getBaseName();
-    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    const XMLCh* const qName = shortQName(elemDecl, prefixName, localName);
     fAttrList.setView(&attrList, attrCount);
     ++fElemDepth;
     fSoleDocHandler->startElement(keptURIText(uriId), localName, qName, fAttrList);
@@ -646,16 +892,27 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElement
                                                                 const unsigned int uriId, const XMLCh* const prefixName,
                                                                 const RefVectorOf<XMLAttr>& attrList,
                                                                 const XMLSize_t attrCount) {
-    if (TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
+    if (attrCount && TAVRIN_SAX_UNLIKELY(fScanner->tagDeclaresPrefixes())) {
         startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, true, false);
         return;
     }
-    const XMLCh* const localName = elemDecl.getBaseName();
     const XMLCh* const uri = keptURIText(uriId);
+    const XMLCh* localName;
+    const XMLCh* qName;
+    bool kept = true;
+    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
+        localName = names->localName;
+        qName = names->qName;
+    } else {
+        localName = elemDecl.getBaseName();
+        qName = shortQName(elemDecl, prefixName, localName);
+        kept = keptName(elemDecl, prefixName) != nullptr;
+    }
     fAttrList.setView(&attrList, attrCount);
-    fSoleDocHandler->startElement(uri, localName, elementQName(elemDecl, prefixName, localName), fAttrList);
-    // The handler may have used the name buffer; form the name again.
-    fSoleDocHandler->endElement(uri, localName, elementQName(elemDecl, prefixName, localName));
+    fSoleDocHandler->startElement(uri, localName, qName, fAttrList);
+    // The handler may have used the name buffer; a name formed there is
+    // formed again. Kept names are the declaration's own.
+    fSoleDocHandler->endElement(uri, localName, kept ? qName : elementQName(elemDecl, prefixName, localName));
 }
 
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementDecl& elemDecl, const unsigned int uriId,
@@ -678,10 +935,10 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementD
             // left out of the attributes; they are copied into the second
             // vector only once a declaration turns up.
             bool filtered = false;
-            XMLSize_t declCount = 0;
+            const XMLSize_t firstPrefix = fMappedCount;
             const XMLSize_t scanned = fScanner->tagDeclaresPrefixes() ? attrCount : 0;
             for (XMLSize_t i = 0; i < scanned; ++i) {
-                XMLAttr* const attr = const_cast<XMLAttr*>(attrList.elementAt(i));
+                const XMLAttr* const attr = attrList.elementAt(i);
                 const XMLCh* const attrPrefix = attr->getPrefix();
                 const XMLCh* declPrefix = nullptr;
                 if (!*attrPrefix) {
@@ -691,21 +948,25 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementD
                 }
                 if (declPrefix) {
                     fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
-                    fPrefixes->push(fPrefixesStorage->addOrFind(declPrefix));
-                    ++declCount;
+                    // The empty prefix needs no copy.
+                    if (declPrefix == XMLUni::fgZeroLenString)
+                        pushMappedPrefix(declPrefix, declPrefix);
+                    else
+                        pushMappedPrefix(declPrefix, nullptr);
                     if (!fNamespacePrefix && !filtered) {
-                        fTempAttrVec->removeAllElements();
-                        for (XMLSize_t j = 0; j < i; ++j)
-                            fTempAttrVec->addElement(const_cast<XMLAttr*>(attrList.elementAt(j)));
+                        fTempAttrVec->restart();
+                        for (XMLSize_t j = 0; j < i; ++j) fTempAttrVec->append(attrList.elementAt(j));
                         filtered = true;
                     }
                 } else if (filtered) {
-                    fTempAttrVec->addElement(attr);
+                    fTempAttrVec->append(attr);
                 }
             }
-            if (declCount) {
-                fPrefixCounts->push(declCount);
-                fPrefixCounts->push(fElemDepth);
+            if (fMappedCount != firstPrefix) {
+                if (fMarkCount == fMarkCapacity) growMappingMarks();
+                fMappingMarks[fMarkCount].depth = fElemDepth;
+                fMappingMarks[fMarkCount].firstPrefix = firstPrefix;
+                ++fMarkCount;
                 fMappingDepth = fElemDepth;
             }
 
@@ -739,22 +1000,67 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
     // the full path.
     const XMLSize_t depth = fElemDepth - 1;
     if (TAVRIN_SAX_LIKELY(hasURIText(uriId) && fMappingDepth != depth)) {
-        if (prefixName && *prefixName) {
+        if (!prefixName || !*prefixName) {
+            const XMLCh* const localName = elemDecl.getBaseName();
+            fElemDepth = depth;
+            fSoleDocHandler->endElement(keptURIText(uriId), localName, localName);
+            return;
+        }
+        const KeptName* const names = keptName(elemDecl, prefixName);
+        if (TAVRIN_SAX_UNLIKELY(!names)) {
             endElementInShort(elemDecl, uriId, prefixName);
             return;
         }
         fElemDepth = depth;
-        const XMLCh* const localName = elemDecl.getBaseName();
-        fSoleDocHandler->endElement(keptURIText(uriId), localName, localName);
+        fSoleDocHandler->endElement(keptURIText(uriId), names->localName, names->qName);
+        return;
+    }
+    if (fSoleDocHandler)
+        endElementUncached(elemDecl, uriId, isRoot, prefixName);
+    else
+        endElementInFull(elemDecl, uriId, isRoot, prefixName);
+}
+
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                                               const bool isRoot, const XMLCh* const prefixName) {
+    // For a content handler alone.
+    if (!hasURIText(uriId)) {
+        if (refreshURIText(uriId)) {
+            SAX2XMLReaderImpl::endElement(elemDecl, uriId, isRoot, prefixName);
+            return;
+        }
+    } else if (fElemDepth) {
+        endElementWithMappings(elemDecl, uriId, isRoot, prefixName);
         return;
     }
     endElementInFull(elemDecl, uriId, isRoot, prefixName);
 }
 
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementWithMappings(const XMLElementDecl& elemDecl,
+                                                                   const unsigned int uriId, const bool isRoot,
+                                                                   const XMLCh* const prefixName) {
+    // The general path for an element that declared prefixes, for a
+    // content handler alone with a kept URI text.
+    const XMLCh* localName;
+    const XMLCh* qName;
+    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
+        localName = names->localName;
+        qName = names->qName;
+    } else {
+        localName = elemDecl.getBaseName();
+        qName = shortQName(elemDecl, prefixName, localName);
+    }
+    fDocHandler->endElement(keptURIText(uriId), localName, qName);
+    if (mappingsEndAt(fElemDepth - 1)) endPrefixMappings();
+    if (fElemDepth) --fElemDepth;
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i) fAdvDHList[i]->endElement(elemDecl, uriId, isRoot, prefixName);
+}
+
 TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId,
                                                               const XMLCh* const prefixName) {
     const XMLCh* const localName = elemDecl.getBaseName();
-    const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
+    const XMLCh* const qName = shortQName(elemDecl, prefixName, localName);
     --fElemDepth;
     fSoleDocHandler->endElement(keptURIText(uriId), localName, qName);
 }

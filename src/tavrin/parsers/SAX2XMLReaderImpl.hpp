@@ -144,20 +144,51 @@ private:
     /// True when the innermost element that declared prefixes sits at
     /// the given depth.
     bool mappingsEndAt(const XMLSize_t depth) const;
-    /// Pops the top entry of the mapping counts and ends its prefixes.
+    /// Pops the innermost mark of the mappings and ends its prefixes.
     void endPrefixMappings();
+    /// Records a prefix declared by the current tag; it is ended with
+    /// the tag's element. kept is a lasting copy of it, or null.
+    void pushMappedPrefix(const XMLCh* const prefix, const XMLCh* const kept);
+    /// The pooled copy of a prefix, kept until the document is reset.
+    const XMLCh* internPrefix(const XMLCh* const prefix);
+    void growMappedPrefixes();
+    void growMappingMarks();
     /// The text of a URI id. The texts of the ids met are kept for the
-    /// document in a small table by id, as the scanner reports few
-    /// namespaces over and over.
+    /// document in a table indexed by id, as the scanner reports the
+    /// same namespaces over and over.
     const XMLCh* uriText(const unsigned int uriId);
+    /// Whether the id's text is in the small table; the short paths run
+    /// only then.
     bool hasURIText(const unsigned int uriId) const;
+    /// The text of an id in the small table.
     const XMLCh* keptURIText(const unsigned int uriId) const;
+    /// The kept text of the id, or null, through the table by id; a text
+    /// found there moves into the small table.
+    const XMLCh* refreshURIText(const unsigned int uriId);
     const XMLCh* lookUpURIText(const unsigned int uriId);
+    void keepURIText(const unsigned int uriId, const XMLCh* const text);
     void clearURITexts();
-    /// The common element events with attributes or a prefixed name.
-    void startElementWithAttributes(const XMLElementDecl& elemDecl, const unsigned int uriId,
-                                    const XMLCh* const prefixName, const RefVectorOf<XMLAttr>& attrList,
-                                    const XMLSize_t attrCount);
+    void clearPrefixCache();
+    struct KeptName;
+    /// The names kept for the declaration when reported with prefixName,
+    /// else null.
+    const KeptName* keptName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) const;
+    /// The qualified name of an element on the short paths; keeps the
+    /// names when they are the ones the declaration holds.
+    const XMLCh* shortQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
+                            const XMLCh* const localName);
+    void clearNames();
+    /// The common element events whose qualified name is not the one
+    /// the declaration holds ready.
+    void startElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                              const bool isRoot);
+    void endElementUncached(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                            const XMLCh* const prefixName);
+    void endElementWithMappings(const XMLElementDecl& elemDecl, const unsigned int uriId, const bool isRoot,
+                                const XMLCh* const prefixName);
+    void startElementDeclaring(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
+                               const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void startElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
                              const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount);
     void emptyElementInShort(const XMLElementDecl& elemDecl, const unsigned int uriId, const XMLCh* const prefixName,
@@ -194,12 +225,26 @@ private:
     /// scanner does namespaces, else null: the events it gets alone take
     /// the short paths.
     ContentHandler* fSoleDocHandler;
-    RefVectorOf<XMLAttr>* fTempAttrVec;
+    /// The content handler when no advanced handler is installed, else
+    /// null: plain text goes straight to it.
+    ContentHandler* fTextHandler;
+    class FilteredAttrs;
+    /// The attributes of a tag without its declarations.
+    FilteredAttrs* fTempAttrVec;
     XMLStringPool* fPrefixesStorage;
-    ValueStackOf<unsigned int>* fPrefixes;
-    /// For each open element that declared prefixes: the number of them,
-    /// then the element's depth on top.
-    ValueStackOf<XMLSize_t>* fPrefixCounts;
+    /// The pooled texts of the prefixes in scope, innermost last.
+    const XMLCh** fMappedPrefixes;
+    XMLSize_t fMappedCount;
+    XMLSize_t fMappedCapacity;
+    /// For each open element that declared prefixes: its depth and the
+    /// index of its first prefix in fMappedPrefixes.
+    struct MappingMark {
+        XMLSize_t depth;
+        XMLSize_t firstPrefix;
+    };
+    MappingMark* fMappingMarks;
+    XMLSize_t fMarkCount;
+    XMLSize_t fMarkCapacity;
     XMLBuffer* fTempQName;
     DTDHandler* fDTDHandler;
     PSVIHandler* fPSVIHandler;
@@ -212,9 +257,34 @@ private:
     XMLValidator* fValidator;
     XMLGrammarPool* fGrammarPool;
     static constexpr XMLSize_t kNoDepth = ~static_cast<XMLSize_t>(0);
-    static constexpr unsigned int kURICacheSize = 32;
-    unsigned int fURITextIds[kURICacheSize];
-    const XMLCh* fURITexts[kURICacheSize];
+    /// The kept URI texts by id; ids at or past fURITextCount have none,
+    /// nor have null entries below it.
+    const XMLCh** fURITexts;
+    unsigned int fURITextCount;
+    unsigned int fURITextCapacity;
+    static constexpr unsigned int kMaxKeptURIId = 1u << 24;
+    /// The texts of the ids met last, by id modulo the size: the short
+    /// paths test one slot.
+    static constexpr unsigned int kURISlotCount = 32;
+    unsigned int fURISlotIds[kURISlotCount];
+    const XMLCh* fURISlotTexts[kURISlotCount];
+    /// Pooled prefixes recently declared, by a hash of their text.
+    static constexpr unsigned int kPrefixCacheSize = 16;
+    const XMLCh* fPrefixCache[kPrefixCacheSize];
+    /// The names of an element as reported with a prefix argument.
+    struct KeptName {
+        const XMLElementDecl* decl;
+        const XMLCh* prefix;
+        const XMLCh* localName;
+        const XMLCh* qName;
+    };
+    /// The names of elements met on the short paths, by the address of
+    /// their declaration. Names of declarations are set once in a
+    /// document: the table is emptied as each starts, and whenever the
+    /// handlers change, as events may then resume in a document whose
+    /// start the reader did not see.
+    static constexpr unsigned int kNameTableSize = 256;
+    KeptName fNames[kNameTableSize];
 };
 
 }  // namespace tavrinc_3_3
