@@ -74,6 +74,15 @@ inline XMLSize_t findAttDef(DTDAttDef* const* const defs, const XMLSize_t count,
     return count;
 }
 
+/// The raw name of a specified attribute, setting prefixed when it has a
+/// prefix; an unprefixed name is its local part, which needs no build.
+inline const XMLCh* specifiedRawName(const XMLAttr* const att, bool& prefixed) {
+    const QName* const attName = att->getAttName();
+    if (!*attName->getPrefix()) return attName->getLocalPart();
+    prefixed = true;
+    return attName->getRawName();
+}
+
 /// Whether an attribute name is a namespace declaration.
 inline bool isNamespaceAttr(const XMLCh* const rawName) {
     return XMLString::equals(rawName, XMLUni::fgXMLNSString) || XMLString::startsWith(rawName, gXMLNSColon);
@@ -621,14 +630,7 @@ inline __attribute__((always_inline)) XMLSize_t IGXMLScanner::attListOf(DTDEleme
     XMLSize_t cursor = 0;
     for (XMLSize_t index = 0; index < attCount; ++index) {
         XMLAttr* const curAtt = fAttrList->elementAt(index);
-        const QName* const attName = curAtt->getAttName();
-        const XMLCh* rawName;
-        if (*attName->getPrefix()) {
-            names.fSpecifiedPrefixed = true;
-            rawName = attName->getRawName();
-        } else {
-            rawName = attName->getLocalPart();
-        }
+        const XMLCh* const rawName = specifiedRawName(curAtt, names.fSpecifiedPrefixed);
         const XMLSize_t defPos = findAttDef(defs, defCount, rawName, cursor);
         if (defPos == defCount) continue;
         specified |= std::uint64_t(1) << defPos;
@@ -671,14 +673,7 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
     XMLSize_t cursor = 0;
     for (XMLSize_t index = 0; index < attCount; ++index) {
         XMLAttr* const curAtt = fAttrList->elementAt(index);
-        const QName* const attName = curAtt->getAttName();
-        const XMLCh* rawName;
-        if (*attName->getPrefix()) {
-            names.fSpecifiedPrefixed = true;
-            rawName = attName->getRawName();
-        } else {
-            rawName = attName->getLocalPart();
-        }
+        const XMLCh* const rawName = specifiedRawName(curAtt, names.fSpecifiedPrefixed);
         const XMLSize_t defPos = defCount ? findAttDef(defs, defCount, rawName, cursor) : 0;
         if (defPos == defCount) {
             // A DTD declares namespace attributes like any other; only

@@ -528,6 +528,19 @@ TAVRIN_SAX_NOINLINE const XMLCh* SAX2XMLReaderImpl::shortQName(const XMLElementD
     return qName;
 }
 
+inline bool SAX2XMLReaderImpl::shortNames(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
+                                          const XMLCh*& localName, const XMLCh*& qName) {
+    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
+        localName = names->localName;
+        qName = names->qName;
+        return true;
+    }
+    localName = elemDecl.getBaseName();
+    qName = shortQName(elemDecl, prefixName, localName);
+    return false;
+}
+
+
 void SAX2XMLReaderImpl::clearNames() {
     for (unsigned int i = 0; i < kNameTableSize; ++i) {
         fNames[i].decl = nullptr;
@@ -809,31 +822,15 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementUncached(const XMLElemen
     startElementInFull(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
 }
 
-TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementDeclaring(const XMLElementDecl& elemDecl,
-                                                                  const unsigned int uriId,
-                                                                  const XMLCh* const prefixName,
-                                                                  const RefVectorOf<XMLAttr>& attrList,
-                                                                  const XMLSize_t attrCount) {
-    // The general path for a content handler alone, with namespaces on
-    // and a kept URI text. The caller passes on only arguments held in
-    // registers, so that it needs none saved; without advanced handlers
-    // the root mark goes nowhere. The handlers may change in the
-    // callbacks: each goes to the content handler of the moment, as on
-    // the general path.
-    const XMLCh* const uri = keptURIText(uriId);
-    const XMLCh* localName;
-    const XMLCh* qName;
-    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
-        localName = names->localName;
-        qName = names->qName;
-    } else {
-        localName = elemDecl.getBaseName();
-        qName = shortQName(elemDecl, prefixName, localName);
-    }
-
+// Sends the prefix mappings that the first count attributes declare and
+// marks them as ending with the element at the current depth. Without the
+// namespace-prefixes feature the declarations are left out of the
+// attributes: the others are copied into the scratch vector once a
+// declaration turns up, and the result tells whether that happened.
+inline bool SAX2XMLReaderImpl::startDeclaredMappings(const RefVectorOf<XMLAttr>& attrList, const XMLSize_t count) {
     bool filtered = false;
     const XMLSize_t firstPrefix = fMappedCount;
-    for (XMLSize_t i = 0; i < attrCount; ++i) {
+    for (XMLSize_t i = 0; i < count; ++i) {
         const XMLAttr* const attr = attrList.elementAt(i);
         const XMLCh* const attrPrefix = attr->getPrefix();
         const XMLCh* declPrefix = nullptr;
@@ -865,7 +862,26 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementDeclaring(const XMLEleme
         ++fMarkCount;
         fMappingDepth = fElemDepth;
     }
+    return filtered;
+}
 
+TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementDeclaring(const XMLElementDecl& elemDecl,
+                                                                  const unsigned int uriId,
+                                                                  const XMLCh* const prefixName,
+                                                                  const RefVectorOf<XMLAttr>& attrList,
+                                                                  const XMLSize_t attrCount) {
+    // The general path for a content handler alone, with namespaces on
+    // and a kept URI text. The caller passes on only arguments held in
+    // registers, so that it needs none saved; without advanced handlers
+    // the root mark goes nowhere. The handlers may change in the
+    // callbacks: each goes to the content handler of the moment, as on
+    // the general path.
+    const XMLCh* const uri = keptURIText(uriId);
+    const XMLCh* localName;
+    const XMLCh* qName;
+    shortNames(elemDecl, prefixName, localName, qName);
+
+    const bool filtered = startDeclaredMappings(attrList, attrCount);
     if (filtered)
         fAttrList.setView(fTempAttrVec, fTempAttrVec->size());
     else
@@ -899,15 +915,9 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElement
     const XMLCh* const uri = keptURIText(uriId);
     const XMLCh* localName;
     const XMLCh* qName;
-    bool kept = true;
-    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
-        localName = names->localName;
-        qName = names->qName;
-    } else {
-        localName = elemDecl.getBaseName();
-        qName = shortQName(elemDecl, prefixName, localName);
-        kept = keptName(elemDecl, prefixName) != nullptr;
-    }
+    // Names formed now may have been kept on the way.
+    const bool kept =
+        shortNames(elemDecl, prefixName, localName, qName) || keptName(elemDecl, prefixName) != nullptr;
     fAttrList.setView(&attrList, attrCount);
     fSoleDocHandler->startElement(uri, localName, qName, fAttrList);
     // The handler may have used the name buffer; a name formed there is
@@ -931,45 +941,8 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::startElementInFull(const XMLElementD
             const XMLCh* const localName = elemDecl.getBaseName();
             const XMLCh* const qName = elementQName(elemDecl, prefixName, localName);
 
-            // Without the namespace-prefixes feature the declarations are
-            // left out of the attributes; they are copied into the second
-            // vector only once a declaration turns up.
-            bool filtered = false;
-            const XMLSize_t firstPrefix = fMappedCount;
-            const XMLSize_t scanned = fScanner->tagDeclaresPrefixes() ? attrCount : 0;
-            for (XMLSize_t i = 0; i < scanned; ++i) {
-                const XMLAttr* const attr = attrList.elementAt(i);
-                const XMLCh* const attrPrefix = attr->getPrefix();
-                const XMLCh* declPrefix = nullptr;
-                if (!*attrPrefix) {
-                    if (isXMLNS(attr->getName())) declPrefix = XMLUni::fgZeroLenString;
-                } else if (isXMLNS(attrPrefix)) {
-                    declPrefix = attr->getName();
-                }
-                if (declPrefix) {
-                    fDocHandler->startPrefixMapping(declPrefix, attr->getValue());
-                    // The empty prefix needs no copy.
-                    if (declPrefix == XMLUni::fgZeroLenString)
-                        pushMappedPrefix(declPrefix, declPrefix);
-                    else
-                        pushMappedPrefix(declPrefix, nullptr);
-                    if (!fNamespacePrefix && !filtered) {
-                        fTempAttrVec->restart();
-                        for (XMLSize_t j = 0; j < i; ++j) fTempAttrVec->append(attrList.elementAt(j));
-                        filtered = true;
-                    }
-                } else if (filtered) {
-                    fTempAttrVec->append(attr);
-                }
-            }
-            if (fMappedCount != firstPrefix) {
-                if (fMarkCount == fMarkCapacity) growMappingMarks();
-                fMappingMarks[fMarkCount].depth = fElemDepth;
-                fMappingMarks[fMarkCount].firstPrefix = firstPrefix;
-                ++fMarkCount;
-                fMappingDepth = fElemDepth;
-            }
-
+            const bool filtered =
+                startDeclaredMappings(attrList, fScanner->tagDeclaresPrefixes() ? attrCount : 0);
             if (filtered)
                 fAttrList.setView(fTempAttrVec, fTempAttrVec->size());
             else
@@ -1043,13 +1016,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::endElementWithMappings(const XMLElem
     // content handler alone with a kept URI text.
     const XMLCh* localName;
     const XMLCh* qName;
-    if (const KeptName* const names = keptName(elemDecl, prefixName)) {
-        localName = names->localName;
-        qName = names->qName;
-    } else {
-        localName = elemDecl.getBaseName();
-        qName = shortQName(elemDecl, prefixName, localName);
-    }
+    shortNames(elemDecl, prefixName, localName, qName);
     fDocHandler->endElement(keptURIText(uriId), localName, qName);
     if (mappingsEndAt(fElemDepth - 1)) endPrefixMappings();
     if (fElemDepth) --fElemDepth;

@@ -153,6 +153,9 @@ private:
     const XMLCh* internPrefix(const XMLCh* const prefix);
     void growMappedPrefixes();
     void growMappingMarks();
+    /// Starts the mappings the first count attributes declare; true when
+    /// the declarations were filtered out into the scratch vector.
+    bool startDeclaredMappings(const RefVectorOf<XMLAttr>& attrList, const XMLSize_t count);
     /// The text of a URI id. The texts of the ids met are kept for the
     /// document in a table indexed by id, as the scanner reports the
     /// same namespaces over and over.
@@ -173,6 +176,10 @@ private:
     /// The names kept for the declaration when reported with prefixName,
     /// else null.
     const KeptName* keptName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) const;
+    /// The names of an element on the short paths, kept or formed;
+    /// returns whether they were kept.
+    bool shortNames(const XMLElementDecl& elemDecl, const XMLCh* const prefixName, const XMLCh*& localName,
+                    const XMLCh*& qName);
     /// The qualified name of an element on the short paths; keeps the
     /// names when they are the ones the declaration holds.
     const XMLCh* shortQName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName,
