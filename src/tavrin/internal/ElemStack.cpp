@@ -76,24 +76,14 @@ XMLSize_t ElemStack::addLevel() {
         elem->fSchemaElemNameMaxLen = 0;
         fStack[fStackTop] = elem;
     }
+    resetLevel(elem);
     elem->fThisElement = nullptr;
     elem->fReaderNum = static_cast<XMLSize_t>(-1);
-    elem->fChildCount = 0;
-    elem->fMapCount = 0;
-    elem->fValidationFlag = false;
-    elem->fCommentOrPISeen = false;
-    elem->fReferenceEscaped = false;
-    elem->fCurrentURI = fUnknownNamespaceId;
-    elem->fCurrentScope = static_cast<unsigned int>(-2);
-    elem->fCurrentGrammar = nullptr;
-    elem->fPrefixColonPos = -1;
     elem->fNameLen = 0;
-    elem->fUndoBase = fUndoCount;
-    if (elem->fSchemaElemName) elem->fSchemaElemName[0] = 0;
     return fStackTop++;
 }
 
-XMLSize_t ElemStack::addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum, const XMLSize_t nameLen) {
+XMLSize_t ElemStack::addNewLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum, const XMLSize_t nameLen) {
     const XMLSize_t index = addLevel();
     fStack[index]->fThisElement = toSet;
     fStack[index]->fReaderNum = readerNum;
@@ -101,7 +91,7 @@ XMLSize_t ElemStack::addLevel(XMLElementDecl* const toSet, const XMLSize_t reade
     return index;
 }
 
-const ElemStack::StackElem* ElemStack::popTop() {
+const ElemStack::StackElem* ElemStack::popTopSlow() {
     if (!fStackTop)
         ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::PopOperationRequestedEmptyStack, fMemoryManager);
     --fStackTop;

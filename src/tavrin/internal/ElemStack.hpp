@@ -57,8 +57,30 @@ public:
 
     // ---- Stack ----
     XMLSize_t addLevel();
-    XMLSize_t addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum, const XMLSize_t nameLen = 0);
-    const StackElem* popTop();
+    XMLSize_t addLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum, const XMLSize_t nameLen = 0) {
+        // A level kept from before is set up in place.
+        if (fStackTop < fStackCapacity) {
+            if (StackElem* const elem = fStack[fStackTop]) {
+                resetLevel(elem);
+                elem->fThisElement = toSet;
+                elem->fReaderNum = readerNum;
+                elem->fNameLen = nameLen;
+                return fStackTop++;
+            }
+        }
+        return addNewLevel(toSet, readerNum, nameLen);
+    }
+    const StackElem* popTop() {
+        // Mostly the level bound no prefix and there is nothing to undo.
+        if (fStackTop) {
+            const StackElem* const elem = fStack[fStackTop - 1];
+            if (fUndoCount == elem->fUndoBase) {
+                --fStackTop;
+                return elem;
+            }
+        }
+        return popTopSlow();
+    }
     const StackElem* topElement() const;
     void setElement(XMLElementDecl* const toSet, const XMLSize_t readerNum);
     XMLSize_t addChild(QName* const child, const bool toParent);
@@ -121,6 +143,23 @@ private:
     ElemStack& operator=(const ElemStack&) = delete;
 
     void expandStack();
+    /// The state of a level as it is pushed, but for its element, reader
+    /// and name length.
+    void resetLevel(StackElem* const elem) const {
+        elem->fChildCount = 0;
+        elem->fMapCount = 0;
+        elem->fValidationFlag = false;
+        elem->fCommentOrPISeen = false;
+        elem->fReferenceEscaped = false;
+        elem->fCurrentURI = fUnknownNamespaceId;
+        elem->fCurrentScope = static_cast<unsigned int>(-2);
+        elem->fCurrentGrammar = nullptr;
+        elem->fPrefixColonPos = -1;
+        elem->fUndoBase = fUndoCount;
+        if (elem->fSchemaElemName) elem->fSchemaElemName[0] = 0;
+    }
+    XMLSize_t addNewLevel(XMLElementDecl* const toSet, const XMLSize_t readerNum, const XMLSize_t nameLen);
+    const StackElem* popTopSlow();
     StackElem* top() const {
         if (!fStackTop) throwEmpty();
         return fStack[fStackTop - 1];
