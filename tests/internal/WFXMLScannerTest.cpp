@@ -199,6 +199,30 @@ TEST_F(WFXMLScannerTest, DuplicateAttributesBelowAndAboveOneHundred) {
     EXPECT_EQ(f.rec.codes(), std::vector<unsigned int>{221});
 }
 
+TEST_F(WFXMLScannerTest, DuplicateUnprefixedAttributesWithNamespaces) {
+    struct DupCase {
+        const char* doc;
+        std::vector<unsigned int> codes;
+    };
+    // A repeated raw name is reported by the attribute scan and again as a
+    // repeated expanded name; tags before and after it report nothing.
+    const DupCase cases[] = {
+        {"<a x='1' x='2'/>", {221, 221}},
+        {"<a x='1' y='2' z='3' y='4'/>", {221, 221}},
+        {"<a x='1' y='&lt;' x='&amp;'/>", {221, 221}},
+        {"<r><a x='1' y='2'/><a x='1' x='2'/><a x='1' y='2'/></r>", {221, 221}},
+        {"<r><a x='1' y='2'>t</a><a y='1' x='2'/></r>", {}},
+        {"<r xmlns='urn:d'><a x='1' xmlns='urn:e' y='2'/></r>", {}},
+        {"<r><a x='1' y='2' x='3' <b/></r>", {221, 176, 221, 180, 246}},
+    };
+    for (const DupCase& c : cases) {
+        WFFixture f;
+        f.scanner->setExitOnFirstFatal(false);
+        f.parse(c.doc);
+        EXPECT_EQ(f.rec.codes(), c.codes) << c.doc;
+    }
+}
+
 TEST_F(WFXMLScannerTest, CharacterDataChunking) {
     const std::string text(40000, 'x');
     {

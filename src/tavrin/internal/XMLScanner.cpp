@@ -134,7 +134,7 @@ XMLScanner::XMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* con
       fXMLVersion(XMLReader::Version1_0), fMemoryManager(manager), fBufMgr(manager), fAttNameBuf(1023, manager),
       fAttValueBuf(1023, manager), fCDataBuf(1023, manager), fQNameBuf(1023, manager), fPrefixBuf(1023, manager),
       fURIBuf(1023, manager), fWSNormalizeBuf(1023, manager), fElemStack(manager), fRawAttrHashes(nullptr),
-      fTagDeclaresPrefixes(false),
+      fRawDistinctAttCount(0), fRawDuplicateSeen(false), fTagDeclaresPrefixes(false),
       fUndeclaredAttrs(nullptr), fOwnURIStringPool(nullptr) {
     try {
         commonInit();
@@ -1469,6 +1469,8 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
                                                       XMLSize_t& attCount, bool& isEmpty) {
     attCount = 0;
     isEmpty = false;
+    fRawDistinctAttCount = 0;
+    fRawDuplicateSeen = false;
     while (true) {
         XMLCh nextCh = fReaderMgr.peekNextChar();
 
@@ -1488,12 +1490,15 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
             fReaderMgr.getNextChar();
             isEmpty = true;
             if (!fReaderMgr.skippedChar(u'>')) emitError(XMLErrs::UnterminatedStartTag, elemName);
+            fRawDistinctAttCount = attCount;
             return StartTag_Done;
         case u'>':
             fReaderMgr.getNextChar();
+            fRawDistinctAttCount = attCount;
             return StartTag_Done;
         case u'<':
             emitError(XMLErrs::UnterminatedStartTag, elemName);
+            fRawDistinctAttCount = attCount;
             return StartTag_Done;
         case u'"':
         case u'\'':
@@ -1564,6 +1569,7 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
                 if (fRawAttrHashes->elementAt(j) == attHash &&
                     XMLString::equals(fAttrList->elementAt(j)->getQName(), attName)) {
                     emitError(XMLErrs::AttributeAlreadySpecifiedElement, attName, elemName);
+                    fRawDuplicateSeen = true;
                     break;
                 }
             }
@@ -1639,9 +1645,10 @@ unsigned int XMLScanner::declaredURIId(const XMLCh* const elemName, const XMLSiz
     return uriId;
 }
 
-void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName) {
+void XMLScanner::bindAttributeNamespacesOf(const XMLSize_t attCount, const XMLCh* const elemName) {
     fTagDeclaresPrefixes = false;
-    if (!attCount) return;
+    const bool rawDistinct = !fRawDuplicateSeen && fRawDistinctAttCount == attCount;
+    fRawDistinctAttCount = 0;
     fUndeclaredAttrs->removeAllElements();
     bool allUnprefixed = true;
     for (XMLSize_t i = 0; i < attCount; ++i) {
@@ -1718,15 +1725,18 @@ void XMLScanner::bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* 
         }
     } else if (allUnprefixed) {
         // Unprefixed attributes are all in no namespace and their local
-        // names are their raw names, whose hashes are at hand.
-        for (XMLSize_t k = 1; k < attCount; ++k) {
-            const unsigned int hashK = fRawAttrHashes->elementAt(k);
-            for (XMLSize_t j = 0; j < k; ++j) {
-                if (fRawAttrHashes->elementAt(j) == hashK &&
-                    XMLString::equals(fAttrList->elementAt(j)->getName(), fAttrList->elementAt(k)->getName())) {
-                    emitError(XMLErrs::AttributeAlreadySpecifiedElement, fAttrList->elementAt(k)->getName(),
-                              elemName);
-                    break;
+        // names are their raw names, whose hashes are at hand. When the
+        // scan found no two raw names equal there is nothing to look for.
+        if (!rawDistinct) {
+            for (XMLSize_t k = 1; k < attCount; ++k) {
+                const unsigned int hashK = fRawAttrHashes->elementAt(k);
+                for (XMLSize_t j = 0; j < k; ++j) {
+                    if (fRawAttrHashes->elementAt(j) == hashK &&
+                        XMLString::equals(fAttrList->elementAt(j)->getName(), fAttrList->elementAt(k)->getName())) {
+                        emitError(XMLErrs::AttributeAlreadySpecifiedElement, fAttrList->elementAt(k)->getName(),
+                                  elemName);
+                        break;
+                    }
                 }
             }
         }

@@ -347,7 +347,15 @@ protected:
     /// 0..attCount-1: bindings go to the top element level, attribute URIs
     /// are resolved (after all bindings of the tag), duplicate expanded
     /// names are reported.
-    void bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName);
+    void bindAttributeNamespaces(const XMLSize_t attCount, const XMLCh* const elemName) {
+        if (attCount) {
+            bindAttributeNamespacesOf(attCount, elemName);
+        } else {
+            fTagDeclaresPrefixes = false;
+            fRawDistinctAttCount = 0;
+        }
+    }
+    void bindAttributeNamespacesOf(const XMLSize_t attCount, const XMLCh* const elemName);
     /// Reads "</name>" for the open element whose raw name is given; false
     /// (after error 180 and skipping past ">") when the name does not match.
     bool scanEndTagName(const XMLCh* const rawName, const XMLSize_t startReaderNum);
@@ -515,6 +523,11 @@ protected:
     ElemStack fElemStack;
     /// The rawAttrHash key of each attribute's raw name in the current tag.
     ValueVectorOf<unsigned int>* fRawAttrHashes;
+    /// The attribute count of the tag scanAttributes finished last (0 once
+    /// bindAttributeNamespaces took it, or when the tag was dropped), and
+    /// whether that scan found two raw names equal.
+    XMLSize_t fRawDistinctAttCount;
+    bool fRawDuplicateSeen;
     bool fTagDeclaresPrefixes;
     /// Attributes of the current tag whose prefix is resolved after all
     /// bindings of the tag are known.
