@@ -1604,8 +1604,10 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
     }
 }
 
-bool XMLScanner::takePlainAttribute(const bool namespaces, const XMLReader::PlainAttribute& att,
-                                    const XMLSize_t attCount) {
+// Taken straight into scanAttributes, its only caller, once per attribute.
+inline __attribute__((always_inline)) bool XMLScanner::takePlainAttribute(const bool namespaces,
+                                                                          const XMLReader::PlainAttribute& att,
+                                                                          const XMLSize_t attCount) {
     unsigned int attHash = 0;
     if (attCount) {
         if (attCount == 1)
