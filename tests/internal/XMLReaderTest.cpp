@@ -741,18 +741,16 @@ TEST(XMLReaderTest, NameAndCloseAreTakenTogetherOrNotAtAll) {
         {"dc:identifier>z", u"dc:identifier", true}, {"dc:identifieR>z", u"dc:identifier", false},
         {"dc:Identifier>z", u"dc:identifier", false}, {"dc:identifier2>z", u"dc:identifier", false},
     };
-    for (const bool withLength : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.text) + (withLength ? " (length given)" : ""));
-            ReaderPtr r = sensedReader(ascii(c.text));
-            XMLCh ch;
-            ASSERT_TRUE(r->peekNextChar(ch));
-            const XMLSize_t len = XMLString::stringLen(c.name);
-            EXPECT_EQ(c.taken, withLength ? r->skippedNameAndClose(c.name, len) : r->skippedNameAndClose(c.name));
-            ASSERT_TRUE(r->peekNextChar(ch));
-            EXPECT_EQ(c.taken ? u'z' : static_cast<XMLCh>(c.text[0]), ch);
-            EXPECT_EQ(c.taken ? 1 + len + 1 : 1u, r->getColumnNumber());
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReaderPtr r = sensedReader(ascii(c.text));
+        XMLCh ch;
+        ASSERT_TRUE(r->peekNextChar(ch));
+        const XMLSize_t len = XMLString::stringLen(c.name);
+        EXPECT_EQ(c.taken, r->skippedNameAndClose(c.name, len));
+        ASSERT_TRUE(r->peekNextChar(ch));
+        EXPECT_EQ(c.taken ? u'z' : static_cast<XMLCh>(c.text[0]), ch);
+        EXPECT_EQ(c.taken ? 1 + len + 1 : 1u, r->getColumnNumber());
     }
 }
 

@@ -799,10 +799,13 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
     DTDElementDecl* elemDecl;
     const XMLCh* elemName;
     bool hasAttDefs;
+    // The name's length goes on the stack for the end tag; 0 when unknown.
+    XMLSize_t nameLen = 0;
     if (const ElemDeclCacheEntry* const cached = takeCachedElementName(colonPos)) {
         elemDecl = cached->fDecl;
         elemName = cached->fName;
         hasAttDefs = cached->fHasAttDefs;
+        nameLen = cached->fLen;
     } else {
         if (!readStartTagName(fDoNamespaces, colonPos)) return;
         const XMLCh* const qName = fQNameBuf.getRawBuffer();
@@ -812,6 +815,7 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
             elemDecl = entry.fDecl;
             elemName = entry.fName;
             hasAttDefs = entry.fHasAttDefs;
+            nameLen = entry.fLen;
         } else {
             bool wasAdded = false;
             elemDecl = findElementDecl(qName, wasAdded);
@@ -830,7 +834,7 @@ void IGXMLScanner::scanStartTagToken(bool& gotData) {
         fValidator->emitError(XMLValid::NoDeclarationFoundElement, elemName);
 
     // A new level starts without the validation flag.
-    fElemStack.addLevel(elemDecl, curReaderNum());
+    fElemStack.addLevel(elemDecl, curReaderNum(), nameLen);
     if (isRoot) fRootGrammar = fDTDGrammar;
     if (fValidate) validateStartTag(elemDecl, elemName, isRoot);
 
@@ -906,7 +910,7 @@ void IGXMLScanner::scanEndTagToken(bool& gotData) {
     const bool isRoot = fElemStack.isEmpty();
     XMLElementDecl* const elemDecl = topElem->fThisElement;
 
-    if (!scanEndTagName(elemDecl->getFullName(), topElem->fReaderNum)) return;
+    if (!scanEndTagName(elemDecl->getFullName(), topElem->fNameLen, topElem->fReaderNum)) return;
 
     checkEndOfElement(topElem);
     if (fDocHandler)

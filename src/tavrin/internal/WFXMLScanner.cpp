@@ -274,9 +274,7 @@ void WFXMLScanner::scanEndTagToken(bool& gotData) {
     const bool isRoot = fElemStack.isEmpty();
     XMLElementDecl* const elemDecl = topElem->fThisElement;
 
-    const bool named = topElem->fNameLen ? scanEndTagName(elemDecl->getFullName(), topElem->fNameLen, topElem->fReaderNum)
-                                         : scanEndTagName(elemDecl->getFullName(), topElem->fReaderNum);
-    if (!named) return;
+    if (!scanEndTagName(elemDecl->getFullName(), topElem->fNameLen, topElem->fReaderNum)) return;
 
     if (fDocHandler)
         fDocHandler->endElement(*elemDecl, uriId, isRoot,

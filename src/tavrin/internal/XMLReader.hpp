@@ -276,20 +276,6 @@ public:
         return true;
     }
 
-    /// As skippedNameAndClose for a terminated name, compared as it is
-    /// read (no length needed).
-    bool skippedNameAndClose(const XMLCh* const name) {
-        const XMLCh* const cur = fCharBuf + fCharIndex;
-        const XMLSize_t avail = fCharsAvail - fCharIndex;
-        XMLSize_t i = 0;
-        for (; name[i]; ++i) {
-            if (i == avail || cur[i] != name[i]) return false;
-        }
-        if (i == avail || cur[i] != u'>') return false;
-        fCharIndex += i + 1;
-        return true;
-    }
-
     // ---- Position and identity ----
     XMLFileLoc getLineNumber() const { return fCurLine; }
     XMLFileLoc getColumnNumber() const { return fColBase + fCharIndex; }

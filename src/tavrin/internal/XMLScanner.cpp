@@ -134,7 +134,7 @@ XMLScanner::XMLScanner(XMLDocumentHandler* const docHandler, DocTypeHandler* con
       fXMLVersion(XMLReader::Version1_0), fMemoryManager(manager), fBufMgr(manager), fAttNameBuf(1023, manager),
       fAttValueBuf(1023, manager), fCDataBuf(1023, manager), fQNameBuf(1023, manager), fPrefixBuf(1023, manager),
       fURIBuf(1023, manager), fWSNormalizeBuf(1023, manager), fElemStack(manager), fRawAttrHashes(nullptr),
-      fRawDistinctAttCount(0), fRawDuplicateSeen(false), fTagDeclaresPrefixes(false),
+      fRawDistinctAttCount(0), fTagDeclaresPrefixes(false),
       fUndeclaredAttrs(nullptr), fOwnURIStringPool(nullptr) {
     try {
         commonInit();
@@ -1469,8 +1469,14 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
                                                       XMLSize_t& attCount, bool& isEmpty) {
     attCount = 0;
     isEmpty = false;
+    // A tag read to its end without equal raw names tells the namespace
+    // pass how many distinct names it holds.
     fRawDistinctAttCount = 0;
-    fRawDuplicateSeen = false;
+    bool duplicateSeen = false;
+    const auto done = [&]() {
+        fRawDistinctAttCount = duplicateSeen ? 0 : attCount;
+        return StartTag_Done;
+    };
     while (true) {
         XMLCh nextCh = fReaderMgr.peekNextChar();
 
@@ -1490,16 +1496,13 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
             fReaderMgr.getNextChar();
             isEmpty = true;
             if (!fReaderMgr.skippedChar(u'>')) emitError(XMLErrs::UnterminatedStartTag, elemName);
-            fRawDistinctAttCount = attCount;
-            return StartTag_Done;
+            return done();
         case u'>':
             fReaderMgr.getNextChar();
-            fRawDistinctAttCount = attCount;
-            return StartTag_Done;
+            return done();
         case u'<':
             emitError(XMLErrs::UnterminatedStartTag, elemName);
-            fRawDistinctAttCount = attCount;
-            return StartTag_Done;
+            return done();
         case u'"':
         case u'\'':
             emitError(XMLErrs::AttributeNameExpected);
@@ -1569,7 +1572,7 @@ XMLScanner::StartTagStatus XMLScanner::scanAttributes(const bool namespaces, con
                 if (fRawAttrHashes->elementAt(j) == attHash &&
                     XMLString::equals(fAttrList->elementAt(j)->getQName(), attName)) {
                     emitError(XMLErrs::AttributeAlreadySpecifiedElement, attName, elemName);
-                    fRawDuplicateSeen = true;
+                    duplicateSeen = true;
                     break;
                 }
             }
@@ -1649,7 +1652,7 @@ unsigned int XMLScanner::declaredURIId(const XMLCh* const elemName, const XMLSiz
 
 void XMLScanner::bindAttributeNamespacesOf(const XMLSize_t attCount, const XMLCh* const elemName) {
     fTagDeclaresPrefixes = false;
-    const bool rawDistinct = !fRawDuplicateSeen && fRawDistinctAttCount == attCount;
+    const bool rawDistinct = fRawDistinctAttCount == attCount;
     fRawDistinctAttCount = 0;
     fUndeclaredAttrs->removeAllElements();
     bool allUnprefixed = true;
@@ -1758,16 +1761,12 @@ void XMLScanner::bindAttributeNamespacesOf(const XMLSize_t attCount, const XMLCh
     }
 }
 
-bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t startReaderNum) {
-    // Mostly the name and '>' follow at once, in the buffer of the reader
-    // the start tag came from.
-    if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName)) return true;
-    return scanEndTagNameSlow(rawName, startReaderNum);
-}
-
 bool XMLScanner::scanEndTagName(const XMLCh* const rawName, const XMLSize_t nameLen,
                                 const XMLSize_t startReaderNum) {
-    if (curReaderNum() == startReaderNum && fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName, nameLen))
+    // Mostly the name and '>' follow at once, in the buffer of the reader
+    // the start tag came from.
+    if (nameLen && curReaderNum() == startReaderNum &&
+        fReaderMgr.getCurrentReader()->skippedNameAndClose(rawName, nameLen))
         return true;
     return scanEndTagNameSlow(rawName, startReaderNum);
 }

@@ -356,10 +356,9 @@ protected:
         }
     }
     void bindAttributeNamespacesOf(const XMLSize_t attCount, const XMLCh* const elemName);
-    /// Reads "</name>" for the open element whose raw name is given; false
-    /// (after error 180 and skipping past ">") when the name does not match.
-    bool scanEndTagName(const XMLCh* const rawName, const XMLSize_t startReaderNum);
-    /// The same for a name of known length (nameLen units).
+    /// Reads "</name>" for the open element whose raw name is given, of
+    /// nameLen units (0 when not known); false (after error 180 and
+    /// skipping past ">") when the name does not match.
     bool scanEndTagName(const XMLCh* const rawName, const XMLSize_t nameLen, const XMLSize_t startReaderNum);
     bool scanEndTagNameSlow(const XMLCh* const rawName, const XMLSize_t startReaderNum);
     /// Reads a CDATA section after "<![CDATA" into toFill; false when the
@@ -523,11 +522,10 @@ protected:
     ElemStack fElemStack;
     /// The rawAttrHash key of each attribute's raw name in the current tag.
     ValueVectorOf<unsigned int>* fRawAttrHashes;
-    /// The attribute count of the tag scanAttributes finished last (0 once
-    /// bindAttributeNamespaces took it, or when the tag was dropped), and
-    /// whether that scan found two raw names equal.
+    /// The attribute count of the tag scanAttributes finished last when it
+    /// found no two raw names equal; 0 once bindAttributeNamespaces took
+    /// it, after a duplicate, or when the tag was dropped.
     XMLSize_t fRawDistinctAttCount;
-    bool fRawDuplicateSeen;
     bool fTagDeclaresPrefixes;
     /// Attributes of the current tag whose prefix is resolved after all
     /// bindings of the tag are known.
