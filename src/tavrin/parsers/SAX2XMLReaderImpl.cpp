@@ -490,6 +490,18 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
 
 namespace {
 
+/// Moves the first used entries of a table into new storage of at least
+/// needed entries (twice the capacity when that is more).
+template <class T, class Size>
+void growTable(T*& table, Size& capacity, const Size used, const Size needed, MemoryManager* const manager) {
+    const Size newCapacity = capacity * 2 > needed ? capacity * 2 : needed;
+    T* const grown = static_cast<T*>(manager->allocate(newCapacity * sizeof(T)));
+    for (Size i = 0; i < used; ++i) grown[i] = table[i];
+    manager->deallocate(table);
+    table = grown;
+    capacity = newCapacity;
+}
+
 inline unsigned int nameSlot(const XMLElementDecl& elemDecl, const unsigned int size) {
     // Declarations are larger than 64 bytes.
     return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(&elemDecl) >> 6) % size;
@@ -539,7 +551,6 @@ inline bool SAX2XMLReaderImpl::shortNames(const XMLElementDecl& elemDecl, const 
     qName = shortQName(elemDecl, prefixName, localName);
     return false;
 }
-
 
 void SAX2XMLReaderImpl::clearNames() {
     for (unsigned int i = 0; i < kNameTableSize; ++i) {
@@ -592,16 +603,7 @@ void SAX2XMLReaderImpl::keepURIText(const unsigned int uriId, const XMLCh* const
     // Ids past any sensible count of namespaces take the general path
     // rather than grow the table without bound.
     if (uriId > kMaxKeptURIId) return;
-    if (uriId >= fURITextCapacity) {
-        unsigned int newCapacity = fURITextCapacity * 2;
-        if (newCapacity <= uriId) newCapacity = uriId + 1;
-        const XMLCh** const newTexts =
-            static_cast<const XMLCh**>(fMemoryManager->allocate(newCapacity * sizeof(const XMLCh*)));
-        for (unsigned int i = 0; i < fURITextCount; ++i) newTexts[i] = fURITexts[i];
-        fMemoryManager->deallocate(fURITexts);
-        fURITexts = newTexts;
-        fURITextCapacity = newCapacity;
-    }
+    if (uriId >= fURITextCapacity) growTable(fURITexts, fURITextCapacity, fURITextCount, uriId + 1, fMemoryManager);
     for (; fURITextCount <= uriId; ++fURITextCount) fURITexts[fURITextCount] = nullptr;
     fURITexts[uriId] = text;
     fURISlotIds[uriId % kURISlotCount] = uriId;
@@ -646,22 +648,11 @@ inline void SAX2XMLReaderImpl::pushMappedPrefix(const XMLCh* const prefix, const
 }
 
 void SAX2XMLReaderImpl::growMappedPrefixes() {
-    const XMLSize_t newCapacity = fMappedCapacity * 2;
-    const XMLCh** const grown =
-        static_cast<const XMLCh**>(fMemoryManager->allocate(newCapacity * sizeof(const XMLCh*)));
-    for (XMLSize_t i = 0; i < fMappedCount; ++i) grown[i] = fMappedPrefixes[i];
-    fMemoryManager->deallocate(fMappedPrefixes);
-    fMappedPrefixes = grown;
-    fMappedCapacity = newCapacity;
+    growTable(fMappedPrefixes, fMappedCapacity, fMappedCount, fMappedCount + 1, fMemoryManager);
 }
 
 void SAX2XMLReaderImpl::growMappingMarks() {
-    const XMLSize_t newCapacity = fMarkCapacity * 2;
-    MappingMark* const grown = static_cast<MappingMark*>(fMemoryManager->allocate(newCapacity * sizeof(MappingMark)));
-    for (XMLSize_t i = 0; i < fMarkCount; ++i) grown[i] = fMappingMarks[i];
-    fMemoryManager->deallocate(fMappingMarks);
-    fMappingMarks = grown;
-    fMarkCapacity = newCapacity;
+    growTable(fMappingMarks, fMarkCapacity, fMarkCount, fMarkCount + 1, fMemoryManager);
 }
 
 inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
