@@ -207,6 +207,7 @@
 #include <tavrin/util/TranscodingException.hpp>
 #include <tavrin/util/UTFDataFormatException.hpp>
 #include <tavrin/util/UnexpectedEOFException.hpp>
+#include <tavrin/util/UnitCompare.hpp>
 #include <tavrin/util/UnsupportedEncodingException.hpp>
 #include <tavrin/util/ValueHashTableOf.hpp>
 #include <tavrin/util/ValueHashTableOfEnumerator.hpp>

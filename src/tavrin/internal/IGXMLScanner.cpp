@@ -27,6 +27,8 @@
 #include <tavrin/validators/DTD/DTDValidator.hpp>
 #include <tavrin/validators/common/GrammarResolver.hpp>
 
+#include <cstdint>
+
 namespace tavrinc_3_3 {
 
 namespace {

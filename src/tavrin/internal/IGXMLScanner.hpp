@@ -3,9 +3,7 @@
 
 #include <tavrin/internal/XMLScanner.hpp>
 #include <tavrin/util/NameIdPool.hpp>
-
-#include <cstdint>
-#include <cstring>
+#include <tavrin/util/UnitCompare.hpp>
 
 namespace tavrinc_3_3 {
 
@@ -108,7 +106,7 @@ private:
         return (key ^ (key >> 8)) & (kDeclCacheSize - 1);
     }
     static bool holdsName(const ElemDeclCacheEntry& entry, const XMLCh* const rawName, const XMLSize_t len) {
-        return entry.fLen == len && sameChars(entry.fName, rawName, len);
+        return entry.fLen == len && sameUnits(entry.fName, rawName, len);
     }
     /// The cached entry for a raw name (len > 0), or null.
     const ElemDeclCacheEntry* findCachedDecl(const XMLCh* const rawName, const XMLSize_t len) const {
@@ -122,19 +120,6 @@ private:
     const ElemDeclCacheEntry& cachedElementDecl(const XMLCh* const rawName, const XMLSize_t len) {
         if (const ElemDeclCacheEntry* const entry = findCachedDecl(rawName, len)) return *entry;
         return fillDeclCache(rawName, len);
-    }
-    /// Whether a and b, both at least len characters long, agree in them.
-    static bool sameChars(const XMLCh* a, const XMLCh* b, XMLSize_t len) {
-        for (; len >= 4; a += 4, b += 4, len -= 4) {
-            std::uint64_t x;
-            std::uint64_t y;
-            std::memcpy(&x, a, sizeof x);
-            std::memcpy(&y, b, sizeof y);
-            if (x != y) return false;
-        }
-        for (; len; ++a, ++b, --len)
-            if (*a != *b) return false;
-        return true;
     }
     const ElemDeclCacheEntry& fillDeclCache(const XMLCh* const rawName, const XMLSize_t len);
     /// The cache entry for the element name at the current position when

@@ -6,6 +6,7 @@
 #include <tavrin/framework/XMLEntityHandler.hpp>
 #include <tavrin/util/RuntimeException.hpp>
 #include <tavrin/util/SecurityManager.hpp>
+#include <tavrin/util/UnitCompare.hpp>
 #include <tavrin/util/UnexpectedEOFException.hpp>
 #include <tavrin/util/XMLString.hpp>
 #include <tavrin/util/XMLUni.hpp>
@@ -17,27 +18,6 @@ namespace {
 const XMLCh gXMLNSColon[] = u"xmlns:";
 const XMLCh gDocTypeStops[] = u"[>";
 
-inline XMLUInt64 fourUnits(const XMLCh* const at) {
-    XMLUInt64 word;
-    __builtin_memcpy(&word, at, sizeof(word));
-    return word;
-}
-
-// Whether the len units at a and b are equal; from four units on they go
-// by groups of four, the last group overlapping the one before.
-inline bool sameUnits(const XMLCh* const a, const XMLCh* const b, const XMLSize_t len) {
-    if (len < 4) {
-        for (XMLSize_t i = 0; i < len; ++i) {
-            if (a[i] != b[i]) return false;
-        }
-        return true;
-    }
-    XMLSize_t i = 0;
-    for (; i + 4 < len; i += 4) {
-        if (fourUnits(a + i) != fourUnits(b + i)) return false;
-    }
-    return fourUnits(a + len - 4) == fourUnits(b + len - 4);
-}
 }  // namespace
 
 WFXMLScanner::WFXMLScanner(XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,

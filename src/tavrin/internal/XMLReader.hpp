@@ -2,6 +2,7 @@
 #define TAVRIN_INTERNAL_XMLREADER_HPP
 
 #include <tavrin/framework/XMLBuffer.hpp>
+#include <tavrin/util/UnitCompare.hpp>
 #include <tavrin/util/XMLChar.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 #include <tavrin/util/XMLRecognizer.hpp>
@@ -248,30 +249,12 @@ public:
     const XMLCh* bufferedUnits() const { return fCharBuf + fCharIndex; }
     /// Whether the next unit is buffered and is ch (no refill).
     bool nextBufferedUnitIs(const XMLCh ch) const { return fCharIndex < fCharsAvail && fCharBuf[fCharIndex] == ch; }
-    static XMLUInt64 fourUnits(const XMLCh* const at) {
-        XMLUInt64 word;
-        __builtin_memcpy(&word, at, sizeof(word));
-        return word;
-    }
     /// Consumes the len units of name and a '>' after them when all are
     /// buffered and match; otherwise nothing is consumed.
     bool skippedNameAndClose(const XMLCh* const name, const XMLSize_t len) {
         if (fCharsAvail - fCharIndex <= len) return false;
         const XMLCh* const cur = fCharBuf + fCharIndex;
-        if (len >= 4) {
-            // Four units at a time, the last four overlapping the ones before:
-            // names up to eight units take two compares whatever their length.
-            XMLSize_t i = 0;
-            for (; i + 4 < len; i += 4) {
-                if (fourUnits(cur + i) != fourUnits(name + i)) return false;
-            }
-            if (fourUnits(cur + len - 4) != fourUnits(name + len - 4)) return false;
-        } else {
-            for (XMLSize_t i = 0; i < len; ++i) {
-                if (cur[i] != name[i]) return false;
-            }
-        }
-        if (cur[len] != u'>') return false;
+        if (!sameUnits(cur, name, len) || cur[len] != u'>') return false;
         fCharIndex += len + 1;
         return true;
     }

@@ -2,6 +2,7 @@
 #define TAVRIN_UTIL_QNAME_HPP
 
 #include <tavrin/internal/XSerializable.hpp>
+#include <tavrin/util/UnitCompare.hpp>
 #include <tavrin/util/XMemory.hpp>
 #include <tavrin/util/XMLPlatformUtils.hpp>
 
@@ -56,14 +57,7 @@ public:
         // Names hold no null unit: a shorter raw name differs in the group
         // with its terminator.
         const XMLSize_t capacity = raw == fRawName ? fRawNameBufSz : raw == fLocalPart ? fLocalPartBufSz : 0;
-        if (len >= 4 && len <= capacity) {
-            XMLSize_t i = 0;
-            for (; i + 4 < len; i += 4) {
-                if (fourUnits(raw + i) != fourUnits(name + i)) return false;
-            }
-            if (fourUnits(raw + len - 4) != fourUnits(name + len - 4)) return false;
-            return raw[len] == 0;
-        }
+        if (len >= 4 && len <= capacity) return sameUnits(raw, name, len) && raw[len] == 0;
         for (XMLSize_t i = 0; i < len; ++i) {
             if (raw[i] != name[i]) return false;
         }
@@ -86,11 +80,6 @@ public:
     void cleanUp();
 
 private:
-    static XMLUInt64 fourUnits(const XMLCh* const at) {
-        XMLUInt64 word;
-        __builtin_memcpy(&word, at, sizeof(word));
-        return word;
-    }
     // Copies len units of src into buf (grown with slack when too small)
     // and terminates it.
     void store(XMLCh*& buf, XMLSize_t& bufSz, const XMLCh* const src, const XMLSize_t len);
