@@ -950,16 +950,9 @@ bool IGXMLScanner::validateCharData(const XMLCh* const chars, const XMLSize_t le
     return true;
 }
 
-void IGXMLScanner::sendCharData(XMLBuffer& toSend) {
-    if (toSend.isEmpty()) return;
-    const XMLCh* const chars = toSend.getRawBuffer();
-    const XMLSize_t len = toSend.getLen();
-    if (fValidate && !fElemStack.isEmpty() && !validateCharData(chars, len)) {
-        toSend.reset();
-        return;
-    }
+void IGXMLScanner::sendCharRun(const XMLCh* const chars, const XMLSize_t len) {
+    if (fValidate && !fElemStack.isEmpty() && !validateCharData(chars, len)) return;
     if (fDocHandler) fDocHandler->docCharacters(chars, len, false);
-    toSend.reset();
 }
 
 void IGXMLScanner::scanCDSection() {

@@ -267,10 +267,8 @@ void WFXMLScanner::scanEndTagToken(bool& gotData) {
 // ---------------------------------------------------------------------------
 void WFXMLScanner::scanCharData(XMLBuffer& toUse) { readCharData(toUse); }
 
-void WFXMLScanner::sendCharData(XMLBuffer& toSend) {
-    if (toSend.isEmpty()) return;
-    if (fDocHandler) fDocHandler->docCharacters(toSend.getRawBuffer(), toSend.getLen(), false);
-    toSend.reset();
+void WFXMLScanner::sendCharRun(const XMLCh* const chars, const XMLSize_t len) {
+    if (fDocHandler) fDocHandler->docCharacters(chars, len, false);
 }
 
 void WFXMLScanner::scanCDSection() {

@@ -40,7 +40,7 @@ protected:
     void scanCharData(XMLBuffer& toToUse) override;
     EntityExpRes scanEntityRef(const bool inAttVal, XMLCh& firstCh, XMLCh& secondCh, bool& escaped) override;
     void scanDocTypeDecl() override;
-    void sendCharData(XMLBuffer& toSend) override;
+    void sendCharRun(const XMLCh* const chars, const XMLSize_t len) override;
     InputSource* resolveSystemId(const XMLCh* const sysId, const XMLCh* const pubId) override;
     void scanStartTagToken(bool& gotData) override;
     void scanEndTagToken(bool& gotData) override;

@@ -28,6 +28,8 @@ const XMLCh chLSEP = 0x2028;
 const XMLCh chSpace = 0x20;
 const XMLCh chTab = 0x09;
 
+bool isBlankOrLF(const XMLCh ch) { return ch == chSpace || ch == chLF || ch == chTab; }
+
 // A high surrogate that may start a name character (up to U+EFFFF).
 bool isNameHighSurrogate(const XMLCh ch) { return ch >= 0xD800 && ch <= 0xDB7F; }
 
@@ -1155,29 +1157,61 @@ bool XMLReader::movePlainContentChars(XMLBuffer& dest) {
 }
 
 bool XMLReader::movePlainContentLines(XMLBuffer& dest) {
+    XMLSize_t len;
+    const XMLCh* const run = takePlainContentLines(len);
+    if (!len) return false;
+    dest.append(run, len);
+    return true;
+}
+
+const XMLCh* XMLReader::takePlainContentLines(XMLSize_t& len) {
     const XMLSize_t start = fCharIndex;
     const XMLSize_t avail = fCharsAvail;
     XMLSize_t idx = start;
     for (;;) {
-        // Line feeds and indentation one unit at a time: mostly markup
-        // follows them.
-        for (; idx < avail; ++idx) {
-            const XMLCh ch = fCharBuf[idx];
-            if (ch == chLF) {
-                ++fCurLine;
-                fColBase = 1 - (idx + 1);
-            } else if (ch != chSpace && ch != chTab) {
-                break;
+        // Line feeds and indentation: mostly markup follows them.
+        if (idx < avail && isBlankOrLF(fCharBuf[idx])) {
+#if defined(__SSE2__)
+            if (XMLPlatformUtils::fgSSE2ok && idx + 8 <= avail) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fCharBuf + idx));
+                const __m128i lfLanes = lanesEqual(v, chLF);
+                const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(
+                    _mm_or_si128(lfLanes, _mm_or_si128(lanesEqual(v, chSpace), lanesEqual(v, chTab)))));
+                // Two mask bits per unit; the units before the first other one count.
+                const unsigned stops = ~spaces & 0xFFFFu;
+                const unsigned run = stops ? static_cast<unsigned>(__builtin_ctz(stops)) : 16u;
+                // One bit per line feed; mostly there is one.
+                unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(lfLanes)) & ((1u << run) - 1u) & 0x5555u;
+                if (feeds) {
+                    fColBase = 1 - (idx + (31u - static_cast<unsigned>(__builtin_clz(feeds))) / 2 + 1);
+                    do {
+                        ++fCurLine;
+                        feeds &= feeds - 1;
+                    } while (feeds);
+                }
+                idx += run / 2;
+                if (!stops) continue;
+            } else
+#endif
+            {
+                for (; idx < avail; ++idx) {
+                    const XMLCh ch = fCharBuf[idx];
+                    if (ch == chLF) {
+                        ++fCurLine;
+                        fColBase = 1 - (idx + 1);
+                    } else if (ch != chSpace && ch != chTab) {
+                        break;
+                    }
+                }
             }
         }
         if (idx == avail || !isPlainContentChar(fCharBuf[idx])) break;
         idx = fXMLVersion == Version1_1 ? plainRunEnd<XMLChar1_1>(fCharBuf, idx + 1, avail)
                                         : plainRunEnd<XMLChar1_0>(fCharBuf, idx + 1, avail);
     }
-    if (idx == start) return false;
-    dest.append(fCharBuf + start, idx - start);
+    len = idx - start;
     fCharIndex = idx;
-    return true;
+    return fCharBuf + start;
 }
 
 bool XMLReader::movePlainAttChars(XMLBuffer& dest, const XMLCh quoteCh) {

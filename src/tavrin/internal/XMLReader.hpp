@@ -213,6 +213,10 @@ public:
     /// As movePlainContentChars, but line feeds between and around the runs
     /// are moved too (and counted as line ends).
     bool movePlainContentLines(XMLBuffer& dest);
+    /// Consumes what movePlainContentLines would move, without a copy:
+    /// returns where the run starts (valid until the next read) and sets
+    /// len to its length, 0 when there is none.
+    const XMLCh* takePlainContentLines(XMLSize_t& len);
     /// Appends the run of attribute value characters already buffered (no
     /// refill) that need neither a check nor a change: it ends at quoteCh,
     /// '&', '<', a tab or line end, NEL, LINE SEPARATOR, a surrogate and any

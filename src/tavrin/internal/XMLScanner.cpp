@@ -1822,11 +1822,17 @@ void XMLScanner::readCharData(XMLBuffer& toUse) {
     const bool bulk = fBufferSize >= XMLReader::kCharBufSize;
     // The usual run: plain characters and line feeds up to markup that is
     // buffered already, so no entity can end in between.
+    // Such a run goes to the handlers straight from the reader's buffer.
     if (bulk && toUse.isEmpty()) {
         XMLReader* const reader = fReaderMgr.getCurrentReader();
-        if (reader->movePlainContentLines(toUse) && reader->nextBufferedUnitIs(u'<')) {
-            sendCharData(toUse);
-            return;
+        XMLSize_t len;
+        const XMLCh* const run = reader->takePlainContentLines(len);
+        if (len) {
+            if (reader->nextBufferedUnitIs(u'<')) {
+                sendCharRun(run, len);
+                return;
+            }
+            toUse.append(run, len);
         }
     }
 

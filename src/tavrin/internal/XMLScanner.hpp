@@ -270,7 +270,8 @@ protected:
     virtual void scanCharData(XMLBuffer& toToUse) = 0;
     virtual EntityExpRes scanEntityRef(const bool inAttVal, XMLCh& firstCh, XMLCh& secondCh, bool& escaped) = 0;
     virtual void scanDocTypeDecl() = 0;
-    virtual void sendCharData(XMLBuffer& toSend) = 0;
+    /// Delivers a run of character data (never empty) to the handlers.
+    virtual void sendCharRun(const XMLCh* const chars, const XMLSize_t len) = 0;
     virtual InputSource* resolveSystemId(const XMLCh* const sysId, const XMLCh* const pubId);
     /// A start tag after "<"; gotData turns false when content ends.
     virtual void scanStartTagToken(bool& gotData) = 0;
@@ -278,6 +279,12 @@ protected:
     virtual void scanEndTagToken(bool& gotData) = 0;
 
     // ---- Toolkit ----
+    /// Delivers what toSend holds, if anything, and empties it.
+    void sendCharData(XMLBuffer& toSend) {
+        if (toSend.isEmpty()) return;
+        sendCharRun(toSend.getRawBuffer(), toSend.getLen());
+        toSend.reset();
+    }
     void scanProlog();
     void scanXMLDecl(const DeclTypes type);
     void scanPI();
