@@ -54,19 +54,26 @@ struct Counts {
     unsigned long long errors = 0;
 
     // Code points: the second half of a surrogate pair is not counted.
-    // Most text has none, which a word-wide test over four units shows.
+    // Most text has none, which two overlapping word-wide tests show for
+    // any length from four units; only text with a unit of 8000 hex or
+    // above is counted unit by unit.
     void addText(const XMLCh* const text, const XMLSize_t length) {
-        XMLSize_t trailing = 0;
-        XMLSize_t i = 0;
-        for (; i + 4 <= length; i += 4) {
-            std::uint64_t w;
-            std::memcpy(&w, text + i, sizeof w);
-            // Units of D800 and above have their top bits set; test those only.
-            if (w & 0x8000800080008000ULL)
-                for (XMLSize_t k = i; k < i + 4; ++k) trailing += (text[k] & 0xFC00) == 0xDC00;
+        chars += length;
+        if (length >= 4) {
+            std::uint64_t any = 0;
+            for (XMLSize_t i = 0; i + 4 <= length; i += 4) any |= word(text + i);
+            any |= word(text + length - 4);
+            if (!(any & 0x8000800080008000ULL)) return;
         }
-        for (; i < length; ++i) trailing += (text[i] & 0xFC00) == 0xDC00;
-        chars += length - trailing;
+        XMLSize_t trailing = 0;
+        for (XMLSize_t i = 0; i < length; ++i) trailing += (text[i] & 0xFC00) == 0xDC00;
+        chars -= trailing;
+    }
+
+    static std::uint64_t word(const XMLCh* const at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
     }
 
     void report(const char* kind, const XMLCh* text, XMLFileLoc line, XMLFileLoc col) {
