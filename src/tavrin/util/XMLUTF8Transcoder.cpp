@@ -44,10 +44,13 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
     if (XMLPlatformUtils::fgSSE2ok && count >= 16) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i ones = _mm_set1_epi8(1);
+        // All the units of a block fit in the room: store them all, and
+        // count only those before the first non-ASCII byte. The rest is
+        // rewritten by whatever decodes next. One test per block, so a run
+        // ends with one unpredictable branch.
         for (; i + 32 <= count; i += 32) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
-            if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(a, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(a, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 16), _mm_unpacklo_epi8(b, zero));
@@ -56,13 +59,13 @@ inline XMLSize_t copyASCIIRun(const XMLByte* const src, const XMLSize_t count, X
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i + 16), ones);
             }
+            const unsigned int mask = static_cast<unsigned int>(_mm_movemask_epi8(a)) |
+                                      (static_cast<unsigned int>(_mm_movemask_epi8(b)) << 16);
+            if (mask != 0) return i + static_cast<XMLSize_t>(__builtin_ctz(mask));
         }
         for (; i + 16 <= count; i += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             const int mask = _mm_movemask_epi8(a);
-            // All 16 units fit in the room: store them all, and count only
-            // those before the first non-ASCII byte. The rest is rewritten
-            // by whatever decodes next.
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(a, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(a, zero));
             if (kSizes) _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), ones);
