@@ -790,6 +790,57 @@ TEST(XMLReaderTest, PlainContentLinesTakeLineFeedsAlong) {
     EXPECT_EQ(u'&', ch);
 }
 
+// Indentation is scanned eight units at a time: wherever the line feeds,
+// spaces and tabs fall in such a block, and however long the run, the run
+// must end at the markup, every line feed must count, and the column must
+// start again after the last one. Runs of text between them go along.
+TEST(XMLReaderTest, PlainContentLinesCountLinesInAnyIndentation) {
+    const bool hostSSE2 = XMLPlatformUtils::fgSSE2ok;
+    struct Restore {
+        bool value;
+        ~Restore() { XMLPlatformUtils::fgSSE2ok = value; }
+    } restore{hostSSE2};
+    const char16_t* const runs[] = {
+        u"\n", u"\n  ", u"\n    ", u"  \n", u"\n\n\n", u"\t\n \t\n ", u"\n        ", u"\n                 ",
+        u"\n\n \n  \n   \n    ", u"text\n  more\n", u" a\n\t\tb \n", u"\n       \n x\n\n\n\n\n\n\n\n y",
+    };
+    for (const bool blocks : {true, false}) {
+        XMLPlatformUtils::fgSSE2ok = blocks && hostSSE2;
+        for (std::size_t which = 0; which < sizeof(runs) / sizeof(runs[0]); ++which) {
+            const char16_t* const run = runs[which];
+            // At every offset against the blocks, and with the markup both
+            // far from and right at the buffer's end.
+            for (std::size_t lead = 0; lead < 9; ++lead) {
+                for (const bool tail : {true, false}) {
+                    const Units body = Units(lead, u'a') + run;
+                    const Units text = body + (tail ? u"<x/>0123456789" : u"<");
+                    SCOPED_TRACE(testing::Message() << (blocks ? "blocks" : "units") << " run " << which << " lead "
+                                                    << lead << (tail ? " tail" : " end"));
+                    ReaderPtr r = internalReader(text);
+                    XMLBuffer buf;
+                    XMLCh ch;
+                    ASSERT_TRUE(r->peekNextChar(ch));
+                    ASSERT_TRUE(r->movePlainContentLines(buf));
+                    EXPECT_EQ(body, bufText(buf));
+                    XMLFileLoc line = 1, col = 1;
+                    for (const XMLCh u : body) {
+                        if (u == u'\n') {
+                            ++line;
+                            col = 1;
+                        } else {
+                            ++col;
+                        }
+                    }
+                    EXPECT_EQ(line, r->getLineNumber());
+                    EXPECT_EQ(col, r->getColumnNumber());
+                    ASSERT_TRUE(r->getNextChar(ch));
+                    EXPECT_EQ(u'<', ch);
+                }
+            }
+        }
+    }
+}
+
 TEST(XMLReaderTest, PlainAttributesAreTakenWholeOrNotAtAll) {
     struct Case {
         const char16_t* text;

@@ -1821,8 +1821,8 @@ void XMLScanner::readCharData(XMLBuffer& toUse) {
     // Bulk moves append whole reader buffers; they need a limit that holds one.
     const bool bulk = fBufferSize >= XMLReader::kCharBufSize;
     // The usual run: plain characters and line feeds up to markup that is
-    // buffered already, so no entity can end in between.
-    // Such a run goes to the handlers straight from the reader's buffer.
+    // buffered already, so no entity can end in between. Such a run goes to
+    // the handlers straight from the reader's buffer.
     if (bulk && toUse.isEmpty()) {
         XMLReader* const reader = fReaderMgr.getCurrentReader();
         XMLSize_t len;
