@@ -133,9 +133,8 @@ inline XMLSize_t plainRunEnd(const XMLCh* const buf, XMLSize_t idx, const XMLSiz
     }
 #endif
     // Four characters per test while they all qualify, then one by one.
-    while (idx + 4 <= avail &&
-           (CharClass::isPlainContentChar(buf[idx]) & CharClass::isPlainContentChar(buf[idx + 1]) &
-            CharClass::isPlainContentChar(buf[idx + 2]) & CharClass::isPlainContentChar(buf[idx + 3])))
+    const auto plain = [](const XMLCh ch) { return static_cast<unsigned>(CharClass::isPlainContentChar(ch)); };
+    while (idx + 4 <= avail && (plain(buf[idx]) & plain(buf[idx + 1]) & plain(buf[idx + 2]) & plain(buf[idx + 3])))
         idx += 4;
     while (idx < avail && CharClass::isPlainContentChar(buf[idx])) ++idx;
     return idx;

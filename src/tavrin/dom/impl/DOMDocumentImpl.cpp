@@ -53,7 +53,6 @@ namespace {
 const XMLCh kDocName[] = u"#document";
 const XMLCh kMemoryManagerFeature[] = u"DOMMemoryManager";
 const XMLCh kDocumentImplFeature[] = u"DOMDocumentImpl";
-const XMLCh kAsterisk[] = u"*";
 
 const XMLSize_t kBlockHeader = 8;   // link to the previous block
 const XMLSize_t kLargeHeader = 8;   // link to the next large object
