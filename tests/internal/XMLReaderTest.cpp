@@ -12,6 +12,21 @@ using namespace reader_test;
 
 namespace {
 
+// Runs of units are scanned in vector blocks on hosts with SSE2 and unit by
+// unit elsewhere; tests take both ways, and the host's setting comes back at
+// the end.
+class BlockScans {
+public:
+    BlockScans() : fHost(XMLPlatformUtils::fgSSE2ok) {}
+    ~BlockScans() { XMLPlatformUtils::fgSSE2ok = fHost; }
+    BlockScans(const BlockScans&) = delete;
+    BlockScans& operator=(const BlockScans&) = delete;
+    void use(const bool blocks) { XMLPlatformUtils::fgSSE2ok = blocks && fHost; }
+
+private:
+    bool fHost;
+};
+
 Units bufText(const XMLBuffer& b) { return Units(b.getRawBuffer(), b.getLen()); }
 
 bool skipWS(XMLReader& r, bool inDecl = false) {
@@ -795,17 +810,13 @@ TEST(XMLReaderTest, PlainContentLinesTakeLineFeedsAlong) {
 // must end at the markup, every line feed must count, and the column must
 // start again after the last one. Runs of text between them go along.
 TEST(XMLReaderTest, PlainContentLinesCountLinesInAnyIndentation) {
-    const bool hostSSE2 = XMLPlatformUtils::fgSSE2ok;
-    struct Restore {
-        bool value;
-        ~Restore() { XMLPlatformUtils::fgSSE2ok = value; }
-    } restore{hostSSE2};
+    BlockScans scans;
     const char16_t* const runs[] = {
         u"\n", u"\n  ", u"\n    ", u"  \n", u"\n\n\n", u"\t\n \t\n ", u"\n        ", u"\n                 ",
         u"\n\n \n  \n   \n    ", u"text\n  more\n", u" a\n\t\tb \n", u"\n       \n x\n\n\n\n\n\n\n\n y",
     };
     for (const bool blocks : {true, false}) {
-        XMLPlatformUtils::fgSSE2ok = blocks && hostSSE2;
+        scans.use(blocks);
         for (std::size_t which = 0; which < sizeof(runs) / sizeof(runs[0]); ++which) {
             const char16_t* const run = runs[which];
             // At every offset against the blocks, and with the markup both
@@ -905,14 +916,10 @@ TEST(XMLReaderTest, PlainAttributesAreTakenWholeOrNotAtAll) {
 TEST(XMLReaderTest, RunsEndWhereTheTablesSay) {
     // Both the block tests and the unit-by-unit loops that serve hosts
     // without SSE2.
-    const bool hostSSE2 = XMLPlatformUtils::fgSSE2ok;
-    struct Restore {
-        bool value;
-        ~Restore() { XMLPlatformUtils::fgSSE2ok = value; }
-    } restore{hostSSE2};
+    BlockScans scans;
     for (const bool blocks : {true, false})
     for (const XMLReader::XMLVersion version : {XMLReader::Version1_0, XMLReader::Version1_1}) {
-        XMLPlatformUtils::fgSSE2ok = blocks && hostSSE2;
+        scans.use(blocks);
         SCOPED_TRACE(blocks ? "blocks" : "units");
         SCOPED_TRACE(version);
         ReaderOptions o;
@@ -1015,15 +1022,11 @@ TEST(XMLReaderTest, RunsEndWhereTheTablesSay) {
 // closing quote, reference, '<', tab or line end, surrogate or character the
 // version rejects; the space and ']' belong to them.
 TEST(XMLReaderTest, AttributeValueRunsEndAtEachSpecialCharacter) {
-    const bool hostSSE2 = XMLPlatformUtils::fgSSE2ok;
-    struct Restore {
-        bool value;
-        ~Restore() { XMLPlatformUtils::fgSSE2ok = value; }
-    } restore{hostSSE2};
+    BlockScans scans;
     for (const bool blocks : {true, false})
     for (const XMLReader::XMLVersion version : {XMLReader::Version1_0, XMLReader::Version1_1})
     for (const XMLCh quote : {u'"', u'\''}) {
-        XMLPlatformUtils::fgSSE2ok = blocks && hostSSE2;
+        scans.use(blocks);
         SCOPED_TRACE(blocks ? "blocks" : "units");
         SCOPED_TRACE(version);
         SCOPED_TRACE(static_cast<char>(quote));
