@@ -140,6 +140,7 @@
 #include <tavrin/sax/SAXParseException.hpp>
 #include <tavrin/sax/XMLEntityResolver.hpp>
 #include <tavrin/sax/XMLReaderFactory.hpp>
+#include <tavrin/util/ArrayGrowth.hpp>
 #include <tavrin/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tavrin/util/Base64.hpp>
 #include <tavrin/util/BaseRefVectorEnumerator.hpp>

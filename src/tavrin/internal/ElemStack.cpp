@@ -1,5 +1,6 @@
 #include <tavrin/internal/ElemStack.hpp>
 
+#include <tavrin/util/ArrayGrowth.hpp>
 #include <tavrin/util/EmptyStackException.hpp>
 #include <tavrin/util/NoSuchElementException.hpp>
 #include <tavrin/util/XMLString.hpp>
@@ -222,24 +223,12 @@ unsigned int ElemStack::addOrFindPrefix(const XMLCh* const prefix) {
 }
 
 void ElemStack::growBound(const unsigned int prefixId) {
-    XMLSize_t newCap = fBoundCap ? fBoundCap * 2 : 32;
-    while (newCap <= prefixId) newCap *= 2;
-    XMLSize_t* const fresh = static_cast<XMLSize_t*>(fMemoryManager->allocate(newCap * sizeof(XMLSize_t)));
-    if (fBoundCap) std::memcpy(fresh, fBound, fBoundCap * sizeof(XMLSize_t));
-    std::memset(fresh + fBoundCap, 0, (newCap - fBoundCap) * sizeof(XMLSize_t));
-    fMemoryManager->deallocate(fBound);
-    fBound = fresh;
-    fBoundCap = newCap;
+    const XMLSize_t oldCap = fBoundCap;
+    growCapacity(fMemoryManager, fBound, fBoundCap, oldCap, static_cast<XMLSize_t>(prefixId) + 1);
+    std::memset(fBound + oldCap, 0, (fBoundCap - oldCap) * sizeof(XMLSize_t));
 }
 
-void ElemStack::growUndo() {
-    const XMLSize_t newCap = fUndoCap ? fUndoCap * 2 : 32;
-    Undo* const fresh = static_cast<Undo*>(fMemoryManager->allocate(newCap * sizeof(Undo)));
-    if (fUndoCount) std::memcpy(static_cast<void*>(fresh), fUndo, fUndoCount * sizeof(Undo));
-    fMemoryManager->deallocate(fUndo);
-    fUndo = fresh;
-    fUndoCap = newCap;
-}
+void ElemStack::growUndo() { growCapacity(fMemoryManager, fUndo, fUndoCap, fUndoCount, fUndoCount + 1); }
 
 void ElemStack::addPrefix(const XMLCh* const prefixToAdd, const unsigned int uriId) {
     StackElem* const elem = top();

@@ -2,6 +2,7 @@
 
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/framework/XMLValidator.hpp>
+#include <tavrin/util/ArrayGrowth.hpp>
 #include <tavrin/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tavrin/util/MemoryManager.hpp>
 #include <tavrin/util/OutOfMemoryException.hpp>
@@ -60,15 +61,6 @@ template <class T>
 T* allocArray(MemoryManager* const mm, const XMLSize_t count) {
     if (count > (~XMLSize_t(0)) / sizeof(T)) throw OutOfMemoryException();
     return static_cast<T*>(mm->allocate((count ? count : 1) * sizeof(T)));
-}
-
-// Grows an array from oldCount to newCount elements (plain data).
-template <class T>
-void growArray(MemoryManager* const mm, T*& array, const XMLSize_t oldCount, const XMLSize_t newCount) {
-    T* const grown = allocArray<T>(mm, newCount);
-    if (oldCount) std::memcpy(static_cast<void*>(grown), static_cast<const void*>(array), oldCount * sizeof(T));
-    mm->deallocate(array);
-    array = grown;
 }
 
 // Number of positions a content-model tree needs, counted with an explicit
