@@ -18,6 +18,7 @@
 #include <tavrin/sax/SAXNotSupportedException.hpp>
 #include <tavrin/sax/SAXParseException.hpp>
 #include <tavrin/sax/XMLEntityResolver.hpp>
+#include <tavrin/util/ArrayGrowth.hpp>
 #include <tavrin/util/IOException.hpp>
 #include <tavrin/util/XMLResourceIdentifier.hpp>
 #include <tavrin/util/XMLString.hpp>
@@ -490,18 +491,6 @@ inline const XMLCh* SAX2XMLReaderImpl::elementQName(const XMLElementDecl& elemDe
 
 namespace {
 
-/// Moves the first used entries of a table into new storage of at least
-/// needed entries (twice the capacity when that is more).
-template <class T, class Size>
-void growTable(T*& table, Size& capacity, const Size used, const Size needed, MemoryManager* const manager) {
-    const Size newCapacity = capacity * 2 > needed ? capacity * 2 : needed;
-    T* const grown = static_cast<T*>(manager->allocate(newCapacity * sizeof(T)));
-    for (Size i = 0; i < used; ++i) grown[i] = table[i];
-    manager->deallocate(table);
-    table = grown;
-    capacity = newCapacity;
-}
-
 inline unsigned int nameSlot(const XMLElementDecl& elemDecl, const unsigned int size) {
     // Declarations are larger than 64 bytes.
     return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(&elemDecl) >> 6) % size;
@@ -549,7 +538,7 @@ inline bool SAX2XMLReaderImpl::shortNames(const XMLElementDecl& elemDecl, const 
     }
     localName = elemDecl.getBaseName();
     qName = shortQName(elemDecl, prefixName, localName);
-    return false;
+    return keptName(elemDecl, prefixName) != nullptr;
 }
 
 void SAX2XMLReaderImpl::clearNames() {
@@ -603,7 +592,7 @@ void SAX2XMLReaderImpl::keepURIText(const unsigned int uriId, const XMLCh* const
     // Ids past any sensible count of namespaces take the general path
     // rather than grow the table without bound.
     if (uriId > kMaxKeptURIId) return;
-    if (uriId >= fURITextCapacity) growTable(fURITexts, fURITextCapacity, fURITextCount, uriId + 1, fMemoryManager);
+    if (uriId >= fURITextCapacity) growCapacity(fMemoryManager, fURITexts, fURITextCapacity, fURITextCount, uriId + 1);
     for (; fURITextCount <= uriId; ++fURITextCount) fURITexts[fURITextCount] = nullptr;
     fURITexts[uriId] = text;
     fURISlotIds[uriId % kURISlotCount] = uriId;
@@ -648,11 +637,11 @@ inline void SAX2XMLReaderImpl::pushMappedPrefix(const XMLCh* const prefix, const
 }
 
 void SAX2XMLReaderImpl::growMappedPrefixes() {
-    growTable(fMappedPrefixes, fMappedCapacity, fMappedCount, fMappedCount + 1, fMemoryManager);
+    growCapacity(fMemoryManager, fMappedPrefixes, fMappedCapacity, fMappedCount, fMappedCount + 1);
 }
 
 void SAX2XMLReaderImpl::growMappingMarks() {
-    growTable(fMappingMarks, fMarkCapacity, fMarkCount, fMarkCount + 1, fMemoryManager);
+    growCapacity(fMemoryManager, fMappingMarks, fMarkCapacity, fMarkCount, fMarkCount + 1);
 }
 
 inline bool SAX2XMLReaderImpl::mappingsEndAt(const XMLSize_t depth) const { return fMappingDepth == depth; }
@@ -906,9 +895,7 @@ TAVRIN_SAX_NOINLINE void SAX2XMLReaderImpl::emptyElementInShort(const XMLElement
     const XMLCh* const uri = keptURIText(uriId);
     const XMLCh* localName;
     const XMLCh* qName;
-    // Names formed now may have been kept on the way.
-    const bool kept =
-        shortNames(elemDecl, prefixName, localName, qName) || keptName(elemDecl, prefixName) != nullptr;
+    const bool kept = shortNames(elemDecl, prefixName, localName, qName);
     fAttrList.setView(&attrList, attrCount);
     fSoleDocHandler->startElement(uri, localName, qName, fAttrList);
     // The handler may have used the name buffer; a name formed there is

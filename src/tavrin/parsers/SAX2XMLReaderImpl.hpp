@@ -177,7 +177,8 @@ private:
     /// else null.
     const KeptName* keptName(const XMLElementDecl& elemDecl, const XMLCh* const prefixName) const;
     /// The names of an element on the short paths, kept or formed;
-    /// returns whether they were kept.
+    /// returns whether they are kept (formed names may be kept on the way),
+    /// which keeps them valid across the handler's calls.
     bool shortNames(const XMLElementDecl& elemDecl, const XMLCh* const prefixName, const XMLCh*& localName,
                     const XMLCh*& qName);
     /// The qualified name of an element on the short paths; keeps the
