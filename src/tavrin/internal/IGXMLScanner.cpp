@@ -678,10 +678,7 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
         const XMLCh* const rawName = specifiedRawName(curAtt, names.fSpecifiedPrefixed);
         const XMLSize_t defPos = defCount ? findAttDef(defs, defCount, rawName, cursor) : 0;
         if (defPos == defCount) {
-            // A DTD declares namespace attributes like any other; only
-            // schema processing takes them as given.
-            if (fValidate && !(fDoSchema && schemaCapable() && fDoNamespaces && isNamespaceAttr(rawName)))
-                fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemDecl->getFullName());
+            if (fValidate) reportUndeclaredAttribute(rawName, elemDecl->getFullName());
             continue;
         }
 
@@ -719,14 +716,16 @@ XMLSize_t IGXMLScanner::buildAttList(DTDElementDecl* const elemDecl, const XMLSi
     return retCount;
 }
 
+void IGXMLScanner::reportUndeclaredAttribute(const XMLCh* const rawName, const XMLCh* const elemName) {
+    // A DTD declares namespace attributes like any other; only schema
+    // processing takes them as given.
+    if (!(fDoSchema && schemaCapable() && fDoNamespaces && isNamespaceAttr(rawName)))
+        fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
+}
+
 void IGXMLScanner::reportUndeclaredAttributes(const XMLSize_t attCount, const XMLCh* const elemName) {
-    for (XMLSize_t index = 0; index < attCount; ++index) {
-        const XMLCh* const rawName = fAttrList->elementAt(index)->getQName();
-        // A DTD declares namespace attributes like any other; only schema
-        // processing takes them as given.
-        if (!(fDoSchema && schemaCapable() && fDoNamespaces && isNamespaceAttr(rawName)))
-            fValidator->emitError(XMLValid::AttributeNotDeclaredElement, rawName, elemName);
-    }
+    for (XMLSize_t index = 0; index < attCount; ++index)
+        reportUndeclaredAttribute(fAttrList->elementAt(index)->getQName(), elemName);
 }
 
 void IGXMLScanner::checkDefaultedNames(const XMLSize_t specifiedCount, const XMLSize_t attCount,

@@ -146,6 +146,8 @@ private:
     /// The validity errors of the attributes of an element without
     /// attribute definitions, which keeps them as they were read.
     void reportUndeclaredAttributes(const XMLSize_t attCount, const XMLCh* const elemName);
+    /// The validity error of one attribute without a definition.
+    void reportUndeclaredAttribute(const XMLCh* const rawName, const XMLCh* const elemName);
     /// The work of both, telling what the namespace pass needs to know.
     /// Without validation and with at most 64 definitions it marks them in
     /// a word and reports nothing; else it is buildAttList.

@@ -17,7 +17,6 @@ namespace tavrinc_3_3 {
 namespace {
 const XMLCh gXMLNSColon[] = u"xmlns:";
 const XMLCh gDocTypeStops[] = u"[>";
-
 }  // namespace
 
 WFXMLScanner::WFXMLScanner(XMLValidator* const valToAdopt, GrammarResolver* const grammarResolver,
@@ -216,20 +215,10 @@ void WFXMLScanner::scanStartTagNS(bool& gotData) {
     bindAttributeNamespaces(attCount, elemName);
 
     // The declarations are this scanner's own, so their names keep the
-    // prefix pool id of their prefix; mostly the URI is found by that id.
+    // prefix pool id of their prefix.
     QName* const elemQName = elemDecl->getElementName();
     const XMLCh* const prefix = elemQName->getPrefix();
-    const unsigned int prefixKey = elemQName->getPrefixKey();
-    bool unknown = true;
-    unsigned int uriId = 0;
-    if (prefixKey) uriId = fElemStack.mapPrefixIdToURI(prefixKey, unknown);
-    if (unknown) {
-        uriId = resolvePrefix(prefix, ElemStack::Mode_Element);
-        elemQName->setPrefixKey(fElemStack.prefixIdOf(prefix ? prefix : XMLUni::fgZeroLenString));
-    } else if (fXMLVersion != XMLReader::Version1_0 && uriId == fEmptyNamespaceId && prefix && *prefix) {
-        // In XML 1.1 a prefix can be undeclared by binding it to "".
-        emitError(XMLErrs::PrefixCannotBeResolved2, prefix);
-    }
+    const unsigned int uriId = resolveNamePrefix(*elemQName, ElemStack::Mode_Element);
     fElemStack.setCurrentURI(uriId);
 
     if (fDocHandler)

@@ -66,11 +66,7 @@ private:
     /// is consumed. Otherwise null, nothing consumed.
     DTDElementDecl* takeCachedElementName(const bool namespaces, XMLSize_t& nameLen);
     static unsigned int declCacheSlot(const XMLCh* const rawName, const XMLSize_t len) {
-        // Names of one vocabulary tend to differ in length or in their first,
-        // second or last unit (prefixes like "e1:" and "e2:" by the second).
-        const unsigned int second = len > 1 ? rawName[1] : 0u;
-        return static_cast<unsigned int>((len * 31u + rawName[0] * 7u + second * 13u + rawName[len - 1] * 3u) &
-                                         (kDeclCacheSize - 1));
+        return rawNameKey(rawName, len) & (kDeclCacheSize - 1);
     }
     /// A cached declaration with its raw name at hand, so that a lookup
     /// compares without going through the declaration.

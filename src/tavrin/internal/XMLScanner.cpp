@@ -1105,8 +1105,6 @@ unsigned int XMLScanner::resolvePrefix(const XMLCh* const prefix, const ElemStac
         if (XMLString::equals(prefix, XMLUni::fgXMLNSString)) return fXMLNSNamespaceId;
         if (XMLString::equals(prefix, XMLUni::fgXMLString)) return fXMLNamespaceId;
     }
-    if (mode == ElemStack::Mode_Attribute && (!prefix || !*prefix)) return fEmptyNamespaceId;
-
     bool unknown = false;
     const unsigned int uriId = fElemStack.mapPrefixToURI(prefix, unknown);
     if (unknown) {
@@ -1114,8 +1112,7 @@ unsigned int XMLScanner::resolvePrefix(const XMLCh* const prefix, const ElemStac
         return fUnknownNamespaceId;
     }
     // In XML 1.1 a prefix can be undeclared by binding it to "".
-    if (fXMLVersion != XMLReader::Version1_0 && mode == ElemStack::Mode_Element && prefix && *prefix &&
-        uriId == fEmptyNamespaceId)
+    if (fXMLVersion != XMLReader::Version1_0 && mode == ElemStack::Mode_Element && uriId == fEmptyNamespaceId)
         emitError(XMLErrs::PrefixCannotBeResolved2, prefix);
     return uriId;
 }
@@ -1704,17 +1701,7 @@ void XMLScanner::bindAttributeNamespacesOf(const XMLSize_t attCount, const XMLCh
     const XMLSize_t unresolved = fUndeclaredAttrs->size();
     for (XMLSize_t i = 0; i < unresolved; ++i) {
         XMLAttr* const curAtt = fUndeclaredAttrs->elementAt(i);
-        QName* const attName = curAtt->getAttName();
-        const unsigned int prefixId = attName->getPrefixKey();
-        bool unknown = true;
-        unsigned int uriId = 0;
-        if (prefixId) uriId = fElemStack.mapPrefixIdToURI(prefixId, unknown);
-        if (unknown) {
-            const XMLCh* const prefix = attName->getPrefix();
-            uriId = resolvePrefix(prefix, ElemStack::Mode_Attribute);
-            attName->setPrefixKey(fElemStack.prefixIdOf(prefix));
-        }
-        curAtt->setURIId(uriId);
+        curAtt->setURIId(resolveNamePrefix(*curAtt->getAttName(), ElemStack::Mode_Attribute));
     }
 
     bool toUseHashTable = false;

@@ -17,6 +17,7 @@
 #include <tavrin/util/XMLErrs.hpp>
 #include <tavrin/util/XMLException.hpp>
 #include <tavrin/util/XMLExcepts.hpp>
+#include <tavrin/util/XMLUni.hpp>
 #include <tavrin/util/XMLValid.hpp>
 #include <tavrin/validators/common/Grammar.hpp>
 
@@ -299,6 +300,26 @@ protected:
     XMLTokens senseNextToken(XMLSize_t& orgReader);
     bool scanEq(bool inDecl = false);
     unsigned int resolvePrefix(const XMLCh* const prefix, const ElemStack::MapModes mode);
+    /// resolvePrefix for the prefix of a name whose key is the prefix pool
+    /// id of its prefix, once known: mostly the URI is found by that id;
+    /// else the prefix is resolved and its id becomes the key.
+    unsigned int resolveNamePrefix(QName& name, const ElemStack::MapModes mode) {
+        const unsigned int prefixKey = name.getPrefixKey();
+        bool unknown = true;
+        unsigned int uriId = 0;
+        if (prefixKey) uriId = fElemStack.mapPrefixIdToURI(prefixKey, unknown);
+        if (unknown) {
+            const XMLCh* const prefix = name.getPrefix();
+            uriId = resolvePrefix(prefix, mode);
+            name.setPrefixKey(fElemStack.prefixIdOf(prefix ? prefix : XMLUni::fgZeroLenString));
+        } else if (mode == ElemStack::Mode_Element && fXMLVersion != XMLReader::Version1_0 &&
+                   uriId == fEmptyNamespaceId) {
+            // In XML 1.1 a prefix can be undeclared by binding it to "".
+            const XMLCh* const prefix = name.getPrefix();
+            if (prefix && *prefix) emitError(XMLErrs::PrefixCannotBeResolved2, prefix);
+        }
+        return uriId;
+    }
     void setAttrDupChkRegistry(const XMLSize_t& attrNumber, bool& toUseHashTable);
     void checkInternalDTD(bool hasExtSubset, const XMLCh* const sysId, const XMLCh* const pubId);
     void checkIDRefs();
@@ -396,6 +417,14 @@ protected:
     /// Reports a character by its hexadecimal code, with the attribute's
     /// name first when one is given.
     void emitInvalidCharError(const XMLErrs::Codes code, const XMLCh ch, const XMLCh* const attrName = nullptr);
+    /// A cheap key of the raw name of len units at rawName (len > 0; no
+    /// terminator needed). Names of one vocabulary tend to differ in length
+    /// or in their first, second or last unit (prefixes like "e1:" and "e2:"
+    /// by the second).
+    static unsigned int rawNameKey(const XMLCh* const rawName, const XMLSize_t len) {
+        const unsigned int second = len > 1 ? rawName[1] : 0u;
+        return static_cast<unsigned int>(len * 31u + rawName[0] * 7u + second * 13u + rawName[len - 1] * 3u);
+    }
     /// Makes fAttrList the attribute records kept for elements of this raw
     /// name, so that the attributes of an element mostly find their names
     /// in place; names share lists by a direct-mapped table. A list keeps
@@ -403,9 +432,7 @@ protected:
     /// the lists hold together stays small whatever the tags.
     void selectAttrList(const XMLCh* const elemName) {
         const XMLSize_t len = XMLString::stringLen(elemName);
-        const unsigned int second = len > 1 ? elemName[1] : 0u;
-        const unsigned int key = static_cast<unsigned int>(len) * 31u + (len ? elemName[0] * 7u : 0u) +
-                                 second * 13u + (len ? elemName[len - 1] * 3u : 0u);
+        const unsigned int key = len ? rawNameKey(elemName, len) : 0u;
         RefVectorOf<XMLAttr>*& list = fAttrLists[key & (kAttrLists - 1)];
         if (!list) list = newAttrList();
         if (fAttrList->size() > kKeptAttrRecords) trimAttrList();

@@ -247,8 +247,10 @@ XMLSize_t XMLUTF8Transcoder::decode(const XMLByte* const srcData, const XMLSize_
             value -= 0x10000;
             *outPtr++ = static_cast<XMLCh>((value >> 10) + 0xD800);
             *outPtr++ = static_cast<XMLCh>((value & 0x3FF) + 0xDC00);
-            if (kSizes) *sizePtr++ = 4;
-            if (kSizes) *sizePtr++ = 0;
+            if (kSizes) {
+                *sizePtr++ = 4;
+                *sizePtr++ = 0;
+            }
         } else {
             *outPtr++ = static_cast<XMLCh>(value);
             if (kSizes) *sizePtr++ = static_cast<unsigned char>(trailingBytes + 1);

@@ -37,13 +37,7 @@ void DTDAttDef::setName(const XMLCh* const newName) {
 
 void DTDAttDef::measureName() {
     fNameLen = XMLString::stringLen(fName);
-    fNameColonPos = -1;
-    for (XMLSize_t i = 0; i < fNameLen; ++i) {
-        if (fName[i] == u':') {
-            fNameColonPos = static_cast<int>(i);
-            break;
-        }
-    }
+    fNameColonPos = XMLString::indexOf(fName, u':');
 }
 
 TAVRIN_IMPLEMENT_SERIALIZABLE(DTDAttDef)
