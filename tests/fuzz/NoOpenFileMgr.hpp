@@ -2,6 +2,7 @@
 #define TAVRIN_TESTS_FUZZ_NOOPENFILEMGR_HPP
 
 #include <tavrin/util/XMLFileMgr.hpp>
+#include <tavrin/util/XMLPlatformUtils.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,11 @@ namespace tavrinc_3_3 {
 class NoOpenFileMgr : public XMLFileMgr {
 public:
     explicit NoOpenFileMgr(XMLFileMgr* real) : fReal(real) {}
+    /// Initializes the platform with this manager in front of its own.
+    static void initializePlatform() {
+        XMLPlatformUtils::Initialize();
+        XMLPlatformUtils::fgFileMgr = new NoOpenFileMgr(XMLPlatformUtils::fgFileMgr);
+    }
     FileHandle open(const char*, bool, MemoryManager* const) override { refuse("open"); }
     FileHandle open(const XMLCh*, bool, MemoryManager* const) override { refuse("open"); }
     FileHandle openStdIn(MemoryManager* const) override { refuse("stdin"); }

@@ -16,16 +16,15 @@
 //
 // External entities are never loaded: default resolution is disabled and
 // the file manager aborts on open.
+#include "../support/NullDocumentHandler.hpp"
 #include "NoOpenFileMgr.hpp"
 
 #include <tavrin/framework/MemBufInputSource.hpp>
-#include <tavrin/framework/XMLDocumentHandler.hpp>
 #include <tavrin/parsers/SAX2XMLReaderImpl.hpp>
 #include <tavrin/sax/Attributes.hpp>
 #include <tavrin/sax/DefaultHandler.hpp>
 #include <tavrin/sax/SAXParseException.hpp>
 #include <tavrin/util/XMLException.hpp>
-#include <tavrin/util/XMLPlatformUtils.hpp>
 #include <tavrin/util/XMLUni.hpp>
 
 #include <cstddef>
@@ -128,24 +127,6 @@ private:
     }
 };
 
-/// Receives the raw events and does nothing with them.
-class Silent : public XMLDocumentHandler {
-public:
-    void docCharacters(const XMLCh* const, const XMLSize_t, const bool) override {}
-    void docComment(const XMLCh* const) override {}
-    void docPI(const XMLCh* const, const XMLCh* const) override {}
-    void endDocument() override {}
-    void endElement(const XMLElementDecl&, const unsigned int, const bool, const XMLCh* const) override {}
-    void endEntityReference(const XMLEntityDecl&) override {}
-    void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
-    void resetDocument() override {}
-    void startDocument() override {}
-    void startElement(const XMLElementDecl&, const unsigned int, const XMLCh* const, const RefVectorOf<XMLAttr>&,
-                      const XMLSize_t, const bool, const bool) override {}
-    void startEntityReference(const XMLEntityDecl&) override {}
-    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
-};
-
 std::u16string parse(const uint8_t flags, const XMLByte* doc, const size_t len, const bool withAdvanced) {
     SAX2XMLReaderImpl reader;
     if (flags & 4) reader.setProperty(XMLUni::fgTavrinScannerName, const_cast<XMLCh*>(XMLUni::fgIGXMLScanner));
@@ -156,7 +137,7 @@ std::u16string parse(const uint8_t flags, const XMLByte* doc, const size_t len, 
     if (flags & 0x10) reader.setInputBufferSize(7);
 
     Recorder recorder;
-    Silent silent;
+    tavrintest::NullDocumentHandler silent;
     reader.setContentHandler(&recorder);
     reader.setErrorHandler(&recorder);
     reader.setLexicalHandler(&recorder);
@@ -178,8 +159,7 @@ std::u16string parse(const uint8_t flags, const XMLByte* doc, const size_t len, 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    XMLPlatformUtils::Initialize();
-    XMLPlatformUtils::fgFileMgr = new NoOpenFileMgr(XMLPlatformUtils::fgFileMgr);
+    NoOpenFileMgr::initializePlatform();
     return 0;
 }
 

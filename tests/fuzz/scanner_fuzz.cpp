@@ -49,7 +49,6 @@
 #include <tavrin/internal/IGXMLScanner.hpp>
 #include <tavrin/internal/WFXMLScanner.hpp>
 #include <tavrin/util/XMLException.hpp>
-#include <tavrin/util/XMLPlatformUtils.hpp>
 #include <tavrin/util/XMLResourceIdentifier.hpp>
 #include <tavrin/util/XMLString.hpp>
 #include <tavrin/util/XMLStringPool.hpp>
@@ -292,8 +291,7 @@ void run(Checker& checker, const uint8_t flags, const XMLByte* doc, const size_t
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    XMLPlatformUtils::Initialize();
-    XMLPlatformUtils::fgFileMgr = new NoOpenFileMgr(XMLPlatformUtils::fgFileMgr);
+    NoOpenFileMgr::initializePlatform();
     return 0;
 }
 

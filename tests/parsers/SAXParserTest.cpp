@@ -1,4 +1,5 @@
 #include "parsers/SAXTestSupport.hpp"
+#include "support/NullDocumentHandler.hpp"
 
 #include <tavrin/framework/XMLElementDecl.hpp>
 #include <tavrin/framework/XMLNotationDecl.hpp>
@@ -363,24 +364,14 @@ TEST_F(SAXParserTest, EntityHandlerStaysWhileAResolverIsSet) {
     EXPECT_EQ(scanner->getEntityHandler(), nullptr);
 }
 
-class AdvCounter : public XMLDocumentHandler {
+class AdvCounter : public tavrintest::NullDocumentHandler {
 public:
     int elements = 0, comments = 0;
-    void docCharacters(const XMLCh* const, const XMLSize_t, const bool) override {}
     void docComment(const XMLCh* const) override { ++comments; }
-    void docPI(const XMLCh* const, const XMLCh* const) override {}
-    void endDocument() override {}
-    void endElement(const XMLElementDecl&, const unsigned int, const bool, const XMLCh* const) override {}
-    void endEntityReference(const XMLEntityDecl&) override {}
-    void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
-    void resetDocument() override {}
-    void startDocument() override {}
     void startElement(const XMLElementDecl&, const unsigned int, const XMLCh* const, const RefVectorOf<XMLAttr>&,
                       const XMLSize_t, const bool, const bool) override {
         ++elements;
     }
-    void startEntityReference(const XMLEntityDecl&) override {}
-    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
 };
 
 TEST_F(SAXParserTest, AdvancedHandlersAndProgressiveParse) {
